@@ -189,6 +189,12 @@ check_dlls() {
 
 bash scripts/install-deps-windows.sh >&2
 
+# Builds started at once (several checkouts' test runs) take turns: the later ones then find the
+# finished folder instead of each compiling OpenSSL again.
+mkdir -p "$(dirname "$out")"
+exec 9>"$out.lock"
+flock 9
+
 mapfile -t versions < <(source_versions)
 if [ ${#versions[@]} -eq 0 ]; then
   enable_source_entries
@@ -207,7 +213,6 @@ if built "$version"; then
   exit 0
 fi
 
-mkdir -p "$(dirname "$out")"
 work=$(mktemp -d "$out.building.XXXXXX")
 trap 'rm -rf "$work"' EXIT
 trap 'exit 130' INT
