@@ -3,20 +3,22 @@
 #include "tests/win32/HostWindow.h"
 #include "ui/SystemRunClock.h"
 #include "ui/win32/FormEvents.h"
+#include "ui/win32/MessageLoop.h"
 #include "ui/win32/WideText.h"
 
 #include <filesystem>
+#include <utility>
 
 namespace ui::win32::test {
 
 namespace {
 
-MainFormSettings Settings(const std::wstring& folder)
+MainFormSettings Settings(const std::wstring& folder, const std::u16string& registryHost)
 {
     MainFormSettings settings;
     settings.programFolder = Utf16(folder);
     settings.executableFolder = settings.programFolder;
-    settings.registryHost = TestHost;
+    settings.registryHost = registryHost;
     settings.tlsLibraryFound = [] { return true; };
     settings.clock = SystemRunClock();
     return settings;
@@ -44,7 +46,8 @@ TestFolder::~TestFolder()
     std::filesystem::remove_all(path_, ignored);
 }
 
-WindowFixture::WindowFixture() : form_(view_, Settings(folder_.Path()))
+WindowFixture::WindowFixture(std::u16string registryHost)
+    : registryHost_(std::move(registryHost)), form_(view_, Settings(folder_.Path(), registryHost_))
 {
     window_.SetEvents(FormEvents(form_));
 }
@@ -79,6 +82,20 @@ void WindowFixture::ResizeClient(int width, int height)
     SetWindowPos(window_.Handle(), nullptr, 0, 0, frame.right - frame.left,
                  frame.bottom - frame.top, SWP_NOMOVE | SWP_NOZORDER);
     PumpMessages();
+}
+
+bool WindowFixture::PumpUntil(const std::function<bool()>& condition,
+                              std::chrono::milliseconds limit)
+{
+    const auto deadline = std::chrono::steady_clock::now() + limit;
+    while (!condition()) {
+        if (std::chrono::steady_clock::now() > deadline) {
+            return false;
+        }
+        MsgWaitForMultipleObjects(0, nullptr, FALSE, 10, QS_ALLINPUT);
+        ProcessPendingMessages(window_.Handle());
+    }
+    return true;
 }
 
 std::wstring WindowText(HWND window)

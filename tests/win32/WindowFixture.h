@@ -6,7 +6,10 @@
 
 #include <windows.h>
 
+#include <chrono>
+#include <functional>
 #include <string>
+#include <vector>
 
 namespace ui::win32::test {
 
@@ -27,11 +30,23 @@ private:
     std::wstring path_;
 };
 
+// The window's screen side, except that what the shell would open is only recorded.
+class TestFormView : public Win32FormView {
+public:
+    using Win32FormView::Win32FormView;
+
+    void ShellOpen(const std::u16string& target) override { opened_.push_back(target); }
+    const std::vector<std::u16string>& Opened() const { return opened_; }
+
+private:
+    std::vector<std::u16string> opened_;
+};
+
 // The real window and its form, the program folder a fresh folder of its own; the TLS library
 // counts as present.
 class WindowFixture {
 public:
-    WindowFixture();
+    explicit WindowFixture(std::u16string registryHost = TestHost);
 
     Win32MainWindow& Window() { return window_; }
     TMainForm& Form() { return form_; }
@@ -47,10 +62,18 @@ public:
     // Resizes the window so that its client area has this size.
     void ResizeClient(int width, int height);
 
+    // Handles the window's messages as the program's loop does, the dialog keys included,
+    // until `condition` holds; false when `limit` passed first.
+    bool PumpUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit);
+
+    const std::wstring& Folder() const { return folder_.Path(); }
+    const TestFormView& View() const { return view_; }
+
 private:
     TestFolder folder_;
-    Win32MainWindow window_{TestHost};
-    Win32FormView view_{window_};
+    std::u16string registryHost_;
+    Win32MainWindow window_{registryHost_};
+    TestFormView view_{window_};
     TMainForm form_;
 };
 

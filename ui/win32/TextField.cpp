@@ -25,6 +25,12 @@ LRESULT CALLBACK Filter(HWND field, UINT message, WPARAM wParam, LPARAM lParam, 
     }
     case WM_KEYDOWN:
         (*onKeyDown)(static_cast<WORD>(wParam));
+        // A multi-line EDIT that the dialog manager has asked WM_GETDLGCODE believes it sits in a
+        // dialog box and posts WM_CLOSE to its parent on Esc, which would close the window (and
+        // end a run without its end line). Esc does nothing in a text field.
+        if (wParam == VK_ESCAPE) {
+            return 0;
+        }
         break;
     case WM_NCDESTROY:
         RemoveWindowSubclass(field, &Filter, SubclassId);

@@ -11,7 +11,7 @@ namespace ui::win32 {
 namespace TextField {
 
 // Called with the virtual key of every key that goes down in the field, before the field's
-// own handling of it (which always follows).
+// own handling of it, which follows for every key but Esc: Esc does nothing in a text field.
 using KeyDownHandler = std::function<void(WORD key)>;
 
 HWND Create(HWND parent, int id, KeyDownHandler onKeyDown);

@@ -1,6 +1,7 @@
 // The Qt window's side of its own handlers: urls.txt through the real text field, key presses
-// reaching the select-all shortcut, the site button's click reaching the desktop, a close that
-// the window refuses, the default error box, and the regional date and time it renders.
+// reaching the select-all shortcut, Esc doing nothing, the site button's click reaching the
+// desktop, a close that the window refuses, the default error box, and the regional date and
+// time it renders.
 #include "crawl/Error.h"
 #include "tests/ui/qt/FormFixture.h"
 #include "tests/ui/qt/ModalBoxWatcher.h"
@@ -21,6 +22,8 @@ private slots:
     void failedSaveKeepsWindowOpen();
     void selectAll_data();
     void selectAll();
+    void escInATextFieldDoesNothing_data();
+    void escInATextFieldDoesNothing();
     void openSiteButtonOpensSroList();
     void uncaughtErrorReachesDefaultErrorBox_data();
     void uncaughtErrorReachesDefaultErrorBox();
@@ -128,6 +131,30 @@ void WindowTest::selectAll()
     QTest::sendKeyEvent(QTest::Click, field, Qt::Key_A, text, modifiers);
     const QString selected = field->textCursor().selectedText();
     QCOMPARE(selected.size() == field->toPlainText().size(), selectsAll);
+}
+
+void WindowTest::escInATextFieldDoesNothing_data()
+{
+    QTest::addColumn<bool>("logView");
+    QTest::newRow("link list") << false;
+    QTest::newRow("log view") << true;
+}
+
+void WindowTest::escInATextFieldDoesNothing()
+{
+    QFETCH(bool, logView);
+
+    ui::test::FormFixture fixture;
+    fixture.Show();
+    const ui::Control control = logView ? ui::Control::LogsMemo : ui::Control::UrlsMemo;
+    QPlainTextEdit* field = logView ? fixture.Window().LogsMemo : fixture.Window().UrlsMemo;
+    field->setFocus();
+    const std::u16string text = fixture.Window().Text(control);
+    QTest::keyClick(field, Qt::Key_Escape);
+    QCoreApplication::processEvents();
+    QVERIFY(fixture.Window().isVisible());
+    QVERIFY2(fixture.Files(QStringLiteral("urls.txt")).isEmpty(), "FormClose ran");
+    QVERIFY(fixture.Window().Text(control) == text);
 }
 
 void WindowTest::openSiteButtonOpensSroList()
