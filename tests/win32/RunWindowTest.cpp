@@ -1,4 +1,5 @@
-// The window during a run on a fake registry, as a user works with it: Esc in the log view.
+// The window during a run on a fake registry, as a user works with it: Esc in the log view and
+// quick second presses of the run buttons.
 #include "tests/win32/RunWindow.h"
 #include "tests/win32/UserInput.h"
 
@@ -8,6 +9,18 @@ namespace ui::win32::test {
 namespace {
 
 using namespace std::chrono_literals;
+
+// Where the first line with `message` is, or the number of lines when there is none.
+std::size_t Find(const std::vector<std::wstring>& lines, const std::wstring& message,
+                 std::size_t from = 0)
+{
+    for (std::size_t i = from; i < lines.size(); ++i) {
+        if (IsTimeStamped(lines[i], message)) {
+            return i;
+        }
+    }
+    return lines.size();
+}
 
 TEST(RunWindowTest, EscInTheLogViewDuringARunLeavesTheWindowAndTheRun)
 {
@@ -24,6 +37,53 @@ TEST(RunWindowTest, EscInTheLogViewDuringARunLeavesTheWindowAndTheRun)
     const std::vector<std::wstring> lines = run.LogLines();
     EXPECT_TRUE(IsTimeStamped(lines.back(), L"Работа завершена"));
     EXPECT_EQ(run.LogFiles().size(), 1u);
+}
+
+struct SecondPress {
+    const char* name;
+    Control button;
+    const wchar_t* first;
+    const wchar_t* second;
+};
+
+const SecondPress SecondPresses[] = {
+    {"PauseThenContinue", Control::PauseButton, L"Включаем паузу",
+     L"Отключаем паузу, продолжаем работу"},
+    {"StopTwice", Control::StopButton, L"Останавливаем работу", L"Останавливаем работу"},
+};
+
+class SecondPressTest : public testing::TestWithParam<SecondPress> {};
+
+TEST_P(SecondPressTest, AQuickSecondPressDuringARunCounts)
+{
+    const SecondPress& press = GetParam();
+    RunWindow run(3);
+    run.DelayMember(1, 800ms);
+    ASSERT_TRUE(run.StartRun());
+    DoubleClick(run.Item(press.button));
+
+    ASSERT_TRUE(run.WaitForRunEnd()) << "a paused run never ends";
+    const std::vector<std::wstring> lines = run.LogLines();
+    const std::size_t first = Find(lines, press.first);
+    ASSERT_LT(first, lines.size());
+    EXPECT_LT(Find(lines, press.second, first + 1), lines.size());
+    EXPECT_TRUE(IsTimeStamped(lines.back(), L"Работа завершена"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Buttons, SecondPressTest, testing::ValuesIn(SecondPresses),
+                         [](const auto& row) { return std::string(row.param.name); });
+
+TEST(RunWindowTest, AQuickSecondPressOfStartCounts)
+{
+    WindowFixture fixture;
+    fixture.Show();
+    SetWindowTextW(fixture.Item(Control::UrlsMemo), L"no link here");
+    DoubleClick(fixture.Item(Control::StartButton));
+    const std::wstring log = WindowText(fixture.Item(Control::LogsMemo));
+    const std::wstring rejection = L"Задайте ссылку на страницу со списком организаций!";
+    const std::size_t first = log.find(rejection);
+    ASSERT_NE(first, std::wstring::npos);
+    EXPECT_NE(log.find(rejection, first + 1), std::wstring::npos);
 }
 
 } // namespace

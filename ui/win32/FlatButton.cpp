@@ -43,6 +43,11 @@ LRESULT CALLBACK FollowMouse(HWND button, UINT message, WPARAM wParam, LPARAM lP
     case WM_MOUSELEAVE:
         SetHot(button, false);
         break;
+    case WM_LBUTTONDBLCLK:
+        // The BUTTON class asks for double clicks, and an owner-drawn one answers the second
+        // press with BN_DOUBLECLICKED instead of pressing itself: a quick "пауза" and continue
+        // would be lost. Every press is a press.
+        return DefSubclassProc(button, WM_LBUTTONDOWN, wParam, lParam);
     case WM_NCDESTROY:
         RemovePropW(button, HotProperty);
         RemoveWindowSubclass(button, &FollowMouse, SubclassId);

@@ -35,6 +35,18 @@ QStringList Lines(MainWindow& window)
     return window.LogText().split(QLatin1Char('\n'));
 }
 
+// Where the first time-stamped line with `message` is from `from` on; the number of lines when
+// there is none.
+qsizetype IndexOfTimeStamped(const QStringList& lines, const QString& message, qsizetype from = 0)
+{
+    for (qsizetype i = from; i < lines.size(); ++i) {
+        if (IsTimeStamped(lines[i], QRegularExpression::escape(message))) {
+            return i;
+        }
+    }
+    return lines.size();
+}
+
 // Delays the info answer of one member, so that the run is known to be in that request.
 void DelayInfo(FakeRegistry& registry, const FakeMember& member, std::chrono::milliseconds delay)
 {
@@ -43,9 +55,9 @@ void DelayInfo(FakeRegistry& registry, const FakeMember& member, std::chrono::mi
     registry.Server().Answer(FakeRegistry::MemberInfoPath(member.id), answer);
 }
 
-// A window on the fake registry with one SRO of three members, interval 0.
+// A window on the fake registry with one SRO of `memberCount` members, interval 0.
 struct RunFixture {
-    RunFixture()
+    explicit RunFixture(int memberCount = 3) : members(testsupport::SampleMembers(memberCount))
     {
         registry.AddSro("7", members);
         fixture.Show();
@@ -64,7 +76,7 @@ struct RunFixture {
         return count;
     }
 
-    std::vector<FakeMember> members = testsupport::SampleMembers(3);
+    std::vector<FakeMember> members;
     FakeRegistry registry;
     ui::test::FormFixture fixture{QString::fromStdString(registry.HostAndPort())};
 };
@@ -77,6 +89,8 @@ class RunTest : public QObject {
 private slots:
     void wholeRun();
     void closingDuringRun();
+    void quickSecondPressCounts_data();
+    void quickSecondPressCounts();
 };
 
 void RunTest::wholeRun()
@@ -160,6 +174,41 @@ void RunTest::closingDuringRun()
     const QStringList results = run.fixture.Files(QStringLiteral("data*.csv"));
     QCOMPARE(results.size(), 1);
     QCOMPARE(run.fixture.ReadFile(results[0]).count("\r\n"), 2);
+}
+
+void RunTest::quickSecondPressCounts_data()
+{
+    QTest::addColumn<bool>("pause");
+    QTest::addColumn<QString>("first");
+    QTest::addColumn<QString>("second");
+    QTest::newRow("pause, then continue")
+        << true << "Включаем паузу" << "Отключаем паузу, продолжаем работу";
+    QTest::newRow("stop twice") << false << "Останавливаем работу" << "Останавливаем работу";
+}
+
+void RunTest::quickSecondPressCounts()
+{
+    QFETCH(bool, pause);
+    QFETCH(QString, first);
+    QFETCH(QString, second);
+
+    RunFixture run;
+    MainWindow& form = run.Window();
+    DelayInfo(run.registry, run.members[1], std::chrono::milliseconds(800));
+    QTest::mouseClick(form.StartButton, Qt::LeftButton);
+    QTRY_VERIFY(!form.StartButton->isEnabled());
+    // A double click as the mouse makes it: a click, then a double click and its release.
+    QPushButton* button = pause ? form.PauseButton : form.StopButton;
+    QTest::mouseClick(button, Qt::LeftButton);
+    QTest::mouseDClick(button, Qt::LeftButton);
+    QTest::mouseRelease(button, Qt::LeftButton);
+    QTRY_VERIFY_WITH_TIMEOUT(form.StartButton->isEnabled(), RunLimitMilliseconds);
+
+    const QStringList lines = Lines(form);
+    const qsizetype firstAt = IndexOfTimeStamped(lines, first);
+    QVERIFY(firstAt < lines.size());
+    QVERIFY(IndexOfTimeStamped(lines, second, firstAt + 1) < lines.size());
+    QVERIFY(IsTimeStamped(lines.back(), QStringLiteral("Работа завершена")));
 }
 
 SRO_UI_TEST_MAIN(RunTest)
