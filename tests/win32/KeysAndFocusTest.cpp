@@ -1,11 +1,15 @@
 // Keys and focus as a Windows user meets them: Esc in a text field does nothing (it must not
-// close the window), Tab still moves on.
+// close the window), Tab still moves on; the control that had the keyboard focus has it again
+// when the window is activated again.
+#include "tests/win32/HostWindow.h"
 #include "tests/win32/UserInput.h"
 #include "tests/win32/WindowFixture.h"
 
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <stdexcept>
+#include <thread>
 
 namespace ui::win32::test {
 namespace {
@@ -19,6 +23,8 @@ std::string ControlName(Control control)
         return "UrlsMemo";
     case Control::LogsMemo:
         return "LogsMemo";
+    case Control::PauseButton:
+        return "PauseButton";
     default:
         return "Other";
     }
@@ -50,6 +56,78 @@ TEST_P(EscTest, EscInATextFieldDoesNothingAndTabStillMovesOn)
 
 INSTANTIATE_TEST_SUITE_P(Fields, EscTest, testing::Values(Control::UrlsMemo, Control::LogsMemo),
                          [](const auto& row) { return ControlName(row.param); });
+
+enum class Deactivation { AnotherWindow, MessageBox };
+
+class FocusTest : public testing::TestWithParam<std::tuple<Control, Deactivation>> {};
+
+// Presses OK of the message box that this thread's window shows, once it is there.
+void CloseMessageBoxOf(DWORD thread)
+{
+    for (int attempt = 0; attempt < 200; ++attempt) {
+        HWND box = nullptr;
+        EnumThreadWindows(
+            thread,
+            [](HWND candidate, LPARAM found) {
+                wchar_t windowClass[16] = {};
+                GetClassNameW(candidate, windowClass, static_cast<int>(std::size(windowClass)));
+                if (std::wstring(windowClass) == L"#32770" && IsWindowVisible(candidate)) {
+                    *reinterpret_cast<HWND*>(found) = candidate;
+                    return FALSE;
+                }
+                return TRUE;
+            },
+            reinterpret_cast<LPARAM>(&box));
+        if (box != nullptr) {
+            PostMessageW(box, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), 0);
+            return;
+        }
+        Sleep(25);
+    }
+}
+
+TEST_P(FocusTest, TheFocusedControlHasTheFocusAgainAfterReactivation)
+{
+    const auto& [control, deactivation] = GetParam();
+    WindowFixture fixture;
+    fixture.Show();
+    HWND window = fixture.Window().Handle();
+    HWND focused = fixture.Item(control);
+    SetForegroundWindow(window);
+    SetFocus(focused);
+    ASSERT_EQ(GetFocus(), focused);
+
+    if (deactivation == Deactivation::AnotherWindow) {
+        // As Alt+Tab to another program and back.
+        HostWindow other;
+        SetForegroundWindow(other.Handle());
+        ASSERT_TRUE(fixture.PumpUntil([&] { return GetForegroundWindow() == other.Handle(); },
+                                      Settle));
+        EXPECT_NE(GetFocus(), focused);
+        SetForegroundWindow(window);
+    } else {
+        std::thread closer(CloseMessageBoxOf, GetCurrentThreadId());
+        fixture.Form().ShowErrorBox(std::runtime_error("Нет файла urls.txt"));
+        closer.join();
+    }
+    EXPECT_TRUE(fixture.PumpUntil([&] { return GetFocus() == focused; }, Settle))
+        << "the focus is on " << GetFocus() << ", the window is " << window;
+
+    // Keys work at once: Tab moves on from the control.
+    PressKeys({VK_TAB});
+    HWND next = GetNextDlgTabItem(window, focused, FALSE);
+    EXPECT_TRUE(fixture.PumpUntil([&] { return GetFocus() == next; }, Settle));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Controls, FocusTest,
+    testing::Combine(testing::Values(Control::UrlsMemo, Control::PauseButton),
+                     testing::Values(Deactivation::AnotherWindow, Deactivation::MessageBox)),
+    [](const auto& row) {
+        return ControlName(std::get<0>(row.param)) +
+               (std::get<1>(row.param) == Deactivation::AnotherWindow ? "AnotherWindow"
+                                                                      : "MessageBox");
+    });
 
 } // namespace
 } // namespace ui::win32::test

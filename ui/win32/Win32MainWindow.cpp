@@ -132,6 +132,18 @@ void Win32MainWindow::Destroy()
     }
 }
 
+void Win32MainWindow::RestoreFocus()
+{
+    HWND control = focused_;
+    if (control == nullptr || !IsChild(window_, control) || !IsWindowVisible(control) ||
+        !IsWindowEnabled(control)) {
+        control = GetNextDlgTabItem(window_, nullptr, FALSE);
+    }
+    if (control != nullptr) {
+        SetFocus(control);
+    }
+}
+
 void Win32MainWindow::PlaceControls(int clientWidth, int clientHeight)
 {
     HDWP moves = BeginDeferWindowPos(ControlCount + 1);
@@ -180,6 +192,23 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_DRAWITEM:
         FlatButton::Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
+    case WM_ACTIVATE:
+        // As a dialog box does: the control that has the keyboard focus when the window loses
+        // the activation (Alt+Tab, a message box, the browser) gets it back in WM_SETFOCUS,
+        // instead of the frame, where keys do nothing.
+        if (LOWORD(wParam) == WA_INACTIVE) {
+            HWND focus = GetFocus();
+            if (focus != nullptr && IsChild(window_, focus)) {
+                focused_ = focus;
+            }
+        }
+        break;
+    case WM_SETFOCUS:
+        if (!IsIconic(window_)) {
+            RestoreFocus();
+            return 0;
+        }
+        break;
     case WM_SETCURSOR:
         if (waitCursor_) {
             SetCursor(LoadCursorW(nullptr, IDC_WAIT));

@@ -65,6 +65,9 @@ private:
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControl(const ControlLayout& layout, std::u16string_view registryHost);
     void PlaceControls(int clientWidth, int clientHeight);
+    // Gives the keyboard focus back to the control that last had it, or else to the first
+    // control of the tab order.
+    void RestoreFocus();
     HFONT Font(int pixels);
 
     WindowEvents events_;
@@ -76,6 +79,8 @@ private:
     std::map<Control, std::unique_ptr<GradientBar>> bars_;
     std::unique_ptr<Win32UiDispatcher> dispatcher_;
     bool waitCursor_ = false;
+    // The control that had the keyboard focus when the window was last deactivated.
+    HWND focused_ = nullptr;
 };
 
 } // namespace ui::win32
