@@ -1,9 +1,11 @@
-// The window during a run on a fake registry, as a user works with it: Esc in the log view and
-// quick second presses of the run buttons.
+// The window during a run on a fake registry, as a user works with it: Esc in the log view,
+// quick second presses of the run buttons, and reading back in the log view while lines come.
 #include "tests/win32/RunWindow.h"
 #include "tests/win32/UserInput.h"
 
 #include <gtest/gtest.h>
+
+#include <utility>
 
 namespace ui::win32::test {
 namespace {
@@ -85,6 +87,69 @@ TEST(RunWindowTest, AQuickSecondPressOfStartCounts)
     ASSERT_NE(first, std::wstring::npos);
     EXPECT_NE(log.find(rejection, first + 1), std::wstring::npos);
 }
+
+// The user's place in the log view during a run: scrolled back with a selection, or at the
+// end with the caret.
+struct Place {
+    const char* name;
+    bool atEnd;
+};
+
+class LogViewPlaceTest : public testing::TestWithParam<Place> {};
+
+TEST_P(LogViewPlaceTest, TheViewFollowsNewLinesOnlyFromTheEnd)
+{
+    RunWindow run(45);
+    // Lines keep coming for a while after the user has gone back.
+    run.DelayMember(35, 1s);
+    HWND log = run.Item(Control::LogsMemo);
+    const auto lineCount = [&] { return SendMessageW(log, EM_GETLINECOUNT, 0, 0); };
+    const auto selection = [&] {
+        DWORD start = 0;
+        DWORD end = 0;
+        SendMessageW(log, EM_GETSEL, reinterpret_cast<WPARAM>(&start),
+                     reinterpret_cast<LPARAM>(&end));
+        return std::pair(start, end);
+    };
+    ASSERT_TRUE(run.StartRun());
+    // More lines than the view shows.
+    ASSERT_TRUE(run.Fixture().PumpUntil([&] { return lineCount() >= 30; }, StepLimit));
+    SetForegroundWindow(run.Fixture().Window().Handle());
+    SetFocus(log);
+    if (GetParam().atEnd) {
+        PressKeys({VK_CONTROL, VK_END});
+        ASSERT_TRUE(run.Fixture().PumpUntil(
+            [&] { return selection().first == static_cast<DWORD>(GetWindowTextLengthW(log)); },
+            StepLimit));
+    } else {
+        PressKeys({VK_CONTROL, VK_HOME});
+        PressKeys({VK_SHIFT, VK_DOWN});
+        ASSERT_TRUE(run.Fixture().PumpUntil(
+            [&] { return selection().first == 0 && selection().second > 0; }, StepLimit));
+    }
+    const auto selected = selection();
+    const LRESULT linesThen = lineCount();
+
+    ASSERT_TRUE(run.WaitForRunEnd());
+    const LRESULT linesNow = lineCount();
+    EXPECT_GT(linesNow, linesThen + 10);
+    SCROLLINFO vertical{sizeof(vertical), SIF_ALL, 0, 0, 0, 0, 0};
+    GetScrollInfo(log, SB_VERT, &vertical);
+    if (GetParam().atEnd) {
+        const auto end = static_cast<DWORD>(GetWindowTextLengthW(log));
+        EXPECT_EQ(selection(), std::pair(end, end)) << "the caret went along";
+        EXPECT_GT(vertical.nPos + static_cast<int>(vertical.nPage), vertical.nMax)
+            << "the last line is in sight";
+    } else {
+        EXPECT_EQ(selection(), selected);
+        EXPECT_EQ(SendMessageW(log, EM_GETFIRSTVISIBLELINE, 0, 0), 0);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(Places, LogViewPlaceTest,
+                         testing::Values(Place{"ScrolledBackWithASelection", false},
+                                         Place{"AtTheEnd", true}),
+                         [](const auto& row) { return std::string(row.param.name); });
 
 } // namespace
 } // namespace ui::win32::test

@@ -2,6 +2,7 @@
 
 #include "ui/LineBreaks.h"
 #include "ui/platform/AnsiCodePage.h"
+#include "ui/win32/LogView.h"
 #include "ui/win32/MessageLoop.h"
 #include "ui/win32/RegionalFormat.h"
 #include "ui/win32/WideText.h"
@@ -51,12 +52,7 @@ std::u16string Win32FormView::Line(Control field, std::int32_t index)
 
 void Win32FormView::AppendLine(Control field, std::u16string_view lines)
 {
-    HWND item = window_.Item(field);
-    const int length = GetWindowTextLengthW(item);
-    std::wstring addition = length > 0 ? L"\r\n" : L"";
-    addition += Wide(CrLfLines(lines));
-    SendMessageW(item, EM_SETSEL, static_cast<WPARAM>(length), length);
-    SendMessageW(item, EM_REPLACESEL, FALSE, reinterpret_cast<LPARAM>(addition.c_str()));
+    AppendKeepingView(window_.Item(field), Wide(CrLfLines(lines)));
 }
 
 void Win32FormView::SelectAll(Control field)

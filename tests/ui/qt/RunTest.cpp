@@ -1,6 +1,7 @@
 // Whole runs started from the Qt window against the fake registry on 127.0.0.1 (TLS), through
 // the real dispatcher: the log view, both bars and their hints, the log file and the opened
-// result file; closing the real window during a run.
+// result file; closing the real window during a run; quick second presses of the run buttons
+// and the user's place in the log view while lines come.
 #include "tests/support/FakeRegistry.h"
 #include "tests/ui/qt/FormFixture.h"
 #include "tests/ui/qt/TestMain.h"
@@ -10,6 +11,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QTextDocument>
 #include <QSpinBox>
 
 using testsupport::FakeMember;
@@ -91,6 +94,8 @@ private slots:
     void closingDuringRun();
     void quickSecondPressCounts_data();
     void quickSecondPressCounts();
+    void logViewFollowsOnlyFromTheEnd_data();
+    void logViewFollowsOnlyFromTheEnd();
 };
 
 void RunTest::wholeRun()
@@ -209,6 +214,51 @@ void RunTest::quickSecondPressCounts()
     QVERIFY(firstAt < lines.size());
     QVERIFY(IndexOfTimeStamped(lines, second, firstAt + 1) < lines.size());
     QVERIFY(IsTimeStamped(lines.back(), QStringLiteral("Работа завершена")));
+}
+
+void RunTest::logViewFollowsOnlyFromTheEnd_data()
+{
+    QTest::addColumn<bool>("atEnd");
+    QTest::newRow("scrolled back with a selection") << false;
+    QTest::newRow("at the end") << true;
+}
+
+void RunTest::logViewFollowsOnlyFromTheEnd()
+{
+    QFETCH(bool, atEnd);
+
+    RunFixture run(45);
+    MainWindow& form = run.Window();
+    QPlainTextEdit& log = *form.LogsMemo;
+    // Lines keep coming for a while after the user has gone back.
+    DelayInfo(run.registry, run.members[35], std::chrono::seconds(1));
+    QTest::mouseClick(form.StartButton, Qt::LeftButton);
+    // More lines than the view shows.
+    QTRY_VERIFY_WITH_TIMEOUT(Lines(form).size() >= 30, RunLimitMilliseconds);
+    log.setFocus();
+    if (atEnd) {
+        QTest::keyClick(&log, Qt::Key_End, Qt::ControlModifier);
+    } else {
+        QTest::keyClick(&log, Qt::Key_Home, Qt::ControlModifier);
+        QTest::keyClick(&log, Qt::Key_Down, Qt::ShiftModifier);
+    }
+    const QTextCursor selected = log.textCursor();
+    const qsizetype linesThen = Lines(form).size();
+
+    QTRY_VERIFY_WITH_TIMEOUT(form.StartButton->isEnabled(), RunLimitMilliseconds);
+    QVERIFY(Lines(form).size() > linesThen + 10);
+    QCoreApplication::processEvents();
+    if (atEnd) {
+        const int end = log.document()->characterCount() - 1;
+        QCOMPARE(log.textCursor().position(), end);
+        QCOMPARE(log.textCursor().anchor(), end);
+        QCOMPARE(log.verticalScrollBar()->value(), log.verticalScrollBar()->maximum());
+    } else {
+        QCOMPARE(log.textCursor().anchor(), selected.anchor());
+        QCOMPARE(log.textCursor().position(), selected.position());
+        QVERIFY(selected.hasSelection());
+        QCOMPARE(log.verticalScrollBar()->value(), 0);
+    }
 }
 
 SRO_UI_TEST_MAIN(RunTest)
