@@ -1,10 +1,18 @@
 #include "ui/win32/LogView.h"
 
+#include <commctrl.h>
+
 #include <utility>
 
 namespace ui::win32 {
 
 namespace {
+
+constexpr UINT_PTR SubclassId = 2;
+// Of the field itself, apart from the EDIT control's own timers, which count from 1.
+constexpr UINT_PTR FlushTimerId = 0x5352;
+// The Qt edition's period: a run's lines of one moment go in together.
+constexpr UINT FlushPeriodMilliseconds = 40;
 
 // Whether the caret sits at `position`, where the user's selection ends that EM_GETSEL gives
 // in order: then the selection runs backwards from its anchor at the other end.
@@ -17,6 +25,38 @@ bool CaretAt(HWND field, DWORD position)
     const LRESULT place = SendMessageW(field, EM_POSFROMCHAR, position, 0);
     return caret.x == static_cast<short>(LOWORD(place)) &&
            caret.y == static_cast<short>(HIWORD(place));
+}
+
+// Messages after which the field's whole text must be in place: everything that reads it, and
+// whatever the user does to it (a key, a click, the context menu, the clipboard).
+bool NeedsWholeText(UINT message)
+{
+    switch (message) {
+    case WM_GETTEXT:
+    case WM_GETTEXTLENGTH:
+    case EM_GETLINECOUNT:
+    case EM_GETLINE:
+    case EM_LINEINDEX:
+    case EM_LINELENGTH:
+    case EM_SETSEL:
+    case WM_KEYDOWN:
+    case WM_SYSKEYDOWN:
+    case WM_CHAR:
+    case WM_LBUTTONDOWN:
+    case WM_LBUTTONDBLCLK:
+    case WM_RBUTTONDOWN:
+    case WM_MBUTTONDOWN:
+    case WM_CONTEXTMENU:
+    case WM_CUT:
+    case WM_COPY:
+    case WM_PASTE:
+    case WM_CLEAR:
+    case WM_UNDO:
+    case EM_UNDO:
+        return true;
+    default:
+        return false;
+    }
 }
 
 } // namespace
@@ -57,6 +97,54 @@ void AppendKeepingView(HWND field, std::wstring_view addition)
     }
     SendMessageW(field, WM_SETREDRAW, TRUE, 0);
     RedrawWindow(field, nullptr, nullptr, RDW_INVALIDATE | RDW_FRAME);
+}
+
+LogView::LogView(HWND field) : field_(field)
+{
+    SetWindowSubclass(field_, &LogView::Filter, SubclassId, reinterpret_cast<DWORD_PTR>(this));
+}
+
+void LogView::Append(std::wstring_view lines)
+{
+    if (pending_) {
+        *pending_ += L"\r\n";
+        *pending_ += lines;
+        return;
+    }
+    pending_.emplace(lines);
+    SetTimer(field_, FlushTimerId, FlushPeriodMilliseconds, nullptr);
+}
+
+void LogView::Flush()
+{
+    KillTimer(field_, FlushTimerId);
+    // Taken out first: appending reads the field, which comes back here.
+    if (const std::optional<std::wstring> lines = std::exchange(pending_, std::nullopt)) {
+        AppendKeepingView(field_, *lines);
+    }
+}
+
+LRESULT CALLBACK LogView::Filter(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
+                                 UINT_PTR, DWORD_PTR data)
+{
+    auto& view = *reinterpret_cast<LogView*>(data);
+    if (message == WM_TIMER && wParam == FlushTimerId) {
+        // Not under a mouse that is selecting: the next period takes the lines in.
+        if (GetCapture() != field) {
+            view.Flush();
+        }
+        return 0;
+    }
+    if (message == WM_SETTEXT) {
+        // A new text replaces the lines still waiting too.
+        KillTimer(field, FlushTimerId);
+        view.pending_.reset();
+    } else if (message == WM_NCDESTROY) {
+        RemoveWindowSubclass(field, &LogView::Filter, SubclassId);
+    } else if (NeedsWholeText(message)) {
+        view.Flush();
+    }
+    return DefSubclassProc(field, message, wParam, lParam);
 }
 
 } // namespace ui::win32

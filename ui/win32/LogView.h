@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -12,5 +13,30 @@ namespace ui::win32 {
 // scrolled to the end follows the new lines, as the Qt edition's does. A selection bound at the
 // very end moves along to the new end.
 void AppendKeepingView(HWND field, std::wstring_view addition);
+
+// The log view, which a run feeds with hundreds of lines a second. Its lines are gathered and
+// put into the field together every 40 ms, as the Qt edition does, instead of one insertion,
+// layout and repaint each. Nobody can tell: every message that reads the field's text, and
+// every key, click or clipboard command of the user, takes the waiting lines in first, so a
+// line handed over is in the field for everyone who looks; only its painting waits.
+class LogView {
+public:
+    // Attaches to the log view's EDIT control, for the control's life.
+    explicit LogView(HWND field);
+    LogView(const LogView&) = delete;
+    LogView& operator=(const LogView&) = delete;
+
+    // `lines` (CR LF lines) after the text, starting on a line of their own.
+    void Append(std::wstring_view lines);
+
+private:
+    static LRESULT CALLBACK Filter(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
+                                   UINT_PTR, DWORD_PTR data);
+    void Flush();
+
+    HWND field_;
+    // The lines not yet in the field, CR LF between them; none while nothing waits.
+    std::optional<std::wstring> pending_;
+};
 
 } // namespace ui::win32

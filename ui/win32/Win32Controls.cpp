@@ -80,6 +80,9 @@ void Win32MainWindow::CreateControl(const ControlLayout& layout, std::u16string_
             }
         });
         SetWindowTextW(control, text.c_str());
+        if (layout.control == Control::LogsMemo) {
+            log_ = std::make_unique<LogView>(control);
+        }
         break;
     case ControlKind::NumericField: {
         control = Child(L"EDIT", shown | tabStop | ES_NUMBER | ES_RIGHT, WS_EX_CLIENTEDGE, text, id,

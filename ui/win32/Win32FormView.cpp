@@ -52,7 +52,12 @@ std::u16string Win32FormView::Line(Control field, std::int32_t index)
 
 void Win32FormView::AppendLine(Control field, std::u16string_view lines)
 {
-    AppendKeepingView(window_.Item(field), Wide(CrLfLines(lines)));
+    const std::wstring text = Wide(CrLfLines(lines));
+    if (field == Control::LogsMemo) {
+        window_.Log().Append(text);
+        return;
+    }
+    AppendKeepingView(window_.Item(field), text);
 }
 
 void Win32FormView::SelectAll(Control field)

@@ -3,6 +3,7 @@
 #include "ui/Control.h"
 #include "ui/FormLayout.h"
 #include "ui/win32/GradientBar.h"
+#include "ui/win32/LogView.h"
 #include "ui/win32/Win32UiDispatcher.h"
 
 #include <windows.h>
@@ -51,6 +52,7 @@ public:
     HWND Handle() const { return window_; }
     HWND Item(Control control) const;
     GradientBar& Bar(Control bar);
+    LogView& Log() { return *log_; }
     Win32UiDispatcher& Dispatcher() { return *dispatcher_; }
 
     // Shows the window in the centre of the screen's work area.
@@ -77,6 +79,7 @@ private:
     // label's text needs more in the font found.
     std::array<Rect, ControlCount> design_{};
     std::map<Control, std::unique_ptr<GradientBar>> bars_;
+    std::unique_ptr<LogView> log_;
     std::unique_ptr<Win32UiDispatcher> dispatcher_;
     bool waitCursor_ = false;
     // The control that had the keyboard focus when the window was last deactivated.
