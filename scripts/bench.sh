@@ -2,8 +2,25 @@
 # Builds the release preset and runs every benchmark. Each prints its figures beside a baseline
 # measured in the same run (medians of repetitions, and their ratios); nothing asserts a time.
 # Usage: scripts/bench.sh [members of the scale run, default 100000]
+#        scripts/bench.sh windows [log lines, default 100000]: the Windows window's log view,
+#        cross-built as the release program is and run under Wine.
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+if [ "${1:-}" = windows ]; then
+  lines="${2:-100000}"
+  bash scripts/install-deps-windows.sh
+  SRO_OPENSSL_WIN_DIR="$(bash scripts/build-openssl-windows.sh | tail -n 1)"
+  export SRO_OPENSSL_WIN_DIR
+  # The release program's settings in a folder of its own, with the benchmark added.
+  build=build/windows-bench
+  cmake --preset windows-release -B "$build" -DSRO_BUILD_BENCH=ON
+  cmake --build "$build" -j2 --target win32_log_view_bench
+  echo "machine: $(nproc) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2), $(date -u), $(wine --version 2>/dev/null)"
+  tests/win32/wine-desktop.sh "$PWD/$build/wineprefix-window" "$build/bin/win32_log_view_bench.exe" "$lines"
+  exit 0
+fi
+
 members="${1:-100000}"
 bash scripts/install-deps.sh
 cmake --preset release
