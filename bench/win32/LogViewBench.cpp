@@ -58,16 +58,23 @@ std::u16string MemberLine(long number)
            u"; +7 (900) 000-00-01, 8 (495) 123-45-67 доб. 12";
 }
 
-// The mean of the first and of the last `count` samples: amortised, the batches' insertions
-// included.
-std::pair<double, double> EarlyAndLate(const std::vector<double>& samples, std::size_t count)
+// `measure` of the first and of the last `count` samples.
+template <typename Measure>
+std::pair<double, double> EarlyAndLate(const std::vector<double>& samples, std::size_t count,
+                                       Measure measure)
 {
     count = std::min(count, samples.size() / 2);
-    const auto mean = [count](auto begin) {
-        return std::accumulate(begin, begin + static_cast<std::ptrdiff_t>(count), 0.0) /
-               static_cast<double>(count);
-    };
-    return {mean(samples.begin()), mean(samples.end() - static_cast<std::ptrdiff_t>(count))};
+    const auto early = samples.begin();
+    const auto late = samples.end() - static_cast<std::ptrdiff_t>(count);
+    return {measure(std::vector<double>(early, early + static_cast<std::ptrdiff_t>(count))),
+            measure(std::vector<double>(late, samples.end()))};
+}
+
+// Amortised: the batches' insertions and repaints included.
+double Mean(const std::vector<double>& samples)
+{
+    return std::accumulate(samples.begin(), samples.end(), 0.0) /
+           static_cast<double>(samples.size());
 }
 
 std::vector<fs::path> LogFiles(const fs::path& folder)
@@ -152,10 +159,14 @@ int main(int argc, char** argv)
     std::printf("win32 log view: %ld run lines handed over to the window under Wine\n", lines);
     bench::PrintValue("run wall time", runSeconds, "s");
     const std::size_t edge = static_cast<std::size_t>(std::max(100L, lines / 20));
-    const auto [early, late] = EarlyAndLate(costs, edge);
+    const auto [early, late] = EarlyAndLate(costs, edge, Mean);
     bench::PrintFigure("log line at the end (mean of the last " + std::to_string(edge) + ")",
                        late * Microseconds, "us", "at the start", early * Microseconds,
                        "<= 1.5");
+    const auto [earlyMedian, lateMedian] = EarlyAndLate(costs, edge, bench::Median);
+    bench::PrintFigure("log line at the end (median of the last " + std::to_string(edge) + ")",
+                       lateMedian * Microseconds, "us", "at the start",
+                       earlyMedian * Microseconds);
     std::printf("  %-10s %16s %20s\n", "lines", "working set MB", "log view text MB");
     for (const Sample& sample : samples) {
         std::printf("  %-10ld %16.1f %20.1f\n", sample.lines, sample.workingSetMegabytes,
