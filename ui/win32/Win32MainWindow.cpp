@@ -198,6 +198,17 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
             Destroy();
         }
         return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // Windows may end the process as soon as this returns: nothing is left for later.
+        if (wParam != FALSE) {
+            if (events_.sessionEnding) {
+                events_.sessionEnding();
+            }
+            Destroy();
+        }
+        return 0;
     case WM_DESTROY:
         PostQuitMessage(0);
         return 0;

@@ -28,12 +28,15 @@ constexpr int ItemId(Control control)
 // The up-down arrows of IntervalSpinEdit, a control of their own in Windows.
 constexpr int IntervalArrowsItemId = 200;
 
-// What the window passes on to the form: clicks, keys going down in a text field, closing.
+// What the window passes on to the form: clicks, keys going down in a text field, closing,
+// the end of the user's session.
 struct WindowEvents {
     std::function<void(Control button)> click;
     std::function<void(Control field, WORD key)> keyDown;
     // Asked when the user closes the window; false keeps it open.
     std::function<bool()> closing;
+    // The user's session ends with the window open; the window then goes.
+    std::function<void()> sessionEnding;
 };
 
 // The one top-level window: a client area of 772 × 556 at 96 dpi, centred on the screen,
