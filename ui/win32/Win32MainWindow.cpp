@@ -115,12 +115,13 @@ void Win32MainWindow::Show()
 void Win32MainWindow::SetWaitCursor(bool wait)
 {
     waitCursor_ = wait;
-    // Moving the cursor to where it is makes the window under it choose its cursor anew.
+    // Set at once rather than when the mouse next moves, which may be long after: the window's
+    // own cursor is the arrow. A cursor over another program's window is that program's.
     POINT position{};
     GetCursorPos(&position);
-    SetCursorPos(position.x, position.y);
-    if (wait) {
-        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    HWND under = WindowFromPoint(position);
+    if (under == window_ || IsChild(window_, under)) {
+        SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW));
     }
 }
 
