@@ -37,7 +37,7 @@ void WriteBytes(const fs::path& path, std::string_view bytes)
 // when `links` is given, its main window shown and the link list then edited by the user.
 class ProgramWithLinks {
 public:
-    explicit ProgramWithLinks(const char* links = nullptr, DWORD attributes = 0)
+    explicit ProgramWithLinks(const char* links = nullptr, DWORD attributes = FILE_ATTRIBUTE_NORMAL)
         : folder_(fs::path(root_.Path()) / L"sro")
     {
         InstallProgram(folder_);
