@@ -113,12 +113,13 @@ std::u16string ControlText(const ControlLayout& layout, std::u16string_view regi
     return std::u16string(layout.text);
 }
 
-Rect AnchoredBounds(const ControlLayout& layout, int clientWidth, int clientHeight)
+Rect AnchoredBounds(const ControlLayout& layout, int clientWidth, int clientHeight,
+                    int designWidth, int designHeight)
 {
     const Rect& design = layout.bounds;
-    const auto [left, width] = Place(design.left, design.width, ClientWidth, clientWidth,
+    const auto [left, width] = Place(design.left, design.width, designWidth, clientWidth,
                                      layout.anchors & AnchorLeft, layout.anchors & AnchorRight);
-    const auto [top, height] = Place(design.top, design.height, ClientHeight, clientHeight,
+    const auto [top, height] = Place(design.top, design.height, designHeight, clientHeight,
                                      layout.anchors & AnchorTop, layout.anchors & AnchorBottom);
     return {left, top, width, height};
 }

@@ -91,7 +91,8 @@ std::u16string ControlText(const ControlLayout& layout, std::u16string_view regi
 
 // Where a control lies in a client area of the given size: anchored to both edges of an axis it
 // stretches with the client area, anchored to the far edge only it moves with it, otherwise it
-// keeps its design place.
-Rect AnchoredBounds(const ControlLayout& layout, int clientWidth, int clientHeight);
+// keeps its design place. The design client size is the one its bounds are given for.
+Rect AnchoredBounds(const ControlLayout& layout, int clientWidth, int clientHeight,
+                    int designWidth = ClientWidth, int designHeight = ClientHeight);
 
 } // namespace ui

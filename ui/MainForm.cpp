@@ -71,23 +71,44 @@ void TMainForm::FormShow()
 
 bool TMainForm::FormClose()
 {
-    if (!startupFailed_) {
-        try {
-            WriteLinkList(LinkListPath(), view_.Text(Control::UrlsMemo),
-                          linkListEncoding_.value_or(Narrow()));
-        } catch (const std::exception& error) {
-            // The window stays open; a later close tries again.
-            ShowErrorBox(error);
-            return false;
-        }
+    if (!SaveLinkList()) {
+        // The window stays open; a later close tries again.
+        return false;
     }
+    LetGoOfWindow();
+    return true;
+}
+
+void TMainForm::FormEndSession()
+{
+    // The user learns from the box that the list is lost; an ending session cannot be refused.
+    SaveLinkList();
+    LetGoOfWindow();
+}
+
+bool TMainForm::SaveLinkList()
+{
+    if (startupFailed_) {
+        return true;
+    }
+    try {
+        WriteLinkList(LinkListPath(), view_.Text(Control::UrlsMemo),
+                      linkListEncoding_.value_or(Narrow()));
+        return true;
+    } catch (const std::exception& error) {
+        ShowErrorBox(error);
+        return false;
+    }
+}
+
+void TMainForm::LetGoOfWindow()
+{
     closed_ = true;
     // From now on the worker touches nothing of the window; its run ends where it is.
     view_.Dispatcher().Close();
     if (const std::shared_ptr<crawl::TScraper> worker = RunningWorker()) {
         worker->Abandon();
     }
-    return true;
 }
 
 void TMainForm::UrlsMemoKeyDown(std::uint16_t key, ShiftState shift)

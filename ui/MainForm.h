@@ -67,6 +67,9 @@ public:
     // The window is asked to close: saves urls.txt. False when the window must stay open (the
     // error box has been shown); after true the worker no longer touches the window.
     bool FormClose();
+    // The user's session ends (log-off, shut-down) with the window open: saves urls.txt as
+    // closing does, but the window goes whether or not the save succeeds.
+    void FormEndSession();
     void StartButtonClick();
     void PauseButtonClick();
     void StopButtonClick();
@@ -106,6 +109,10 @@ private:
         std::int32_t position = 0;
     };
 
+    // Saves urls.txt unless a start-up check failed; false after showing the error box.
+    bool SaveLinkList();
+    // After the window has been closed: the worker no longer touches it.
+    void LetGoOfWindow();
     void SelectAllOnCtrlA(Control field, std::uint16_t key, ShiftState shift);
     void AppendTimeStampedLine(std::u16string_view message);
     void ShowProgress(Control bar, ProgressBarState& state, std::int32_t position,

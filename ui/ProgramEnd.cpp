@@ -1,10 +1,9 @@
 #include "ui/ProgramEnd.h"
 
 #include "ui/MainForm.h"
+#include "ui/platform/ProcessEnd.h"
 
 #include <chrono>
-#include <cstdio>
-#include <cstdlib>
 
 namespace ui {
 
@@ -19,8 +18,7 @@ int EndProgram(const TMainForm& form, int exitCode)
 {
     if (!form.WaitForWorker(WorkerGrace)) {
         // urls.txt is saved and the worker no longer touches the window.
-        std::fflush(nullptr);
-        std::_Exit(exitCode);
+        EndProcessAtOnce(exitCode);
     }
     return exitCode;
 }

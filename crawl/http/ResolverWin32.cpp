@@ -1,5 +1,6 @@
 #include "crawl/http/Resolver.h"
 
+#include "crawl/http/AsciiHostName.h"
 #include "crawl/http/SocketCalls.h"
 #include "crawl/http/SocketError.h"
 
@@ -22,8 +23,9 @@ SocketAddress ResolveHost(std::u16string_view host, int port, bool ipv6Literal)
     hints.ai_family = ipv6Literal ? AF_INET6 : AF_INET;
     hints.ai_socktype = SOCK_STREAM;
     hints.ai_flags = ipv6Literal ? AI_NUMERICHOST : 0;
-    // GetAddrInfoW looks a name outside ASCII up in its punycode form by itself.
-    const std::wstring name(host.begin(), host.end());
+    // Converted here: GetAddrInfoW does it by itself only from Windows 8 on.
+    const std::u16string ascii = AsciiHostName(host);
+    const std::wstring name(ascii.begin(), ascii.end());
     const std::wstring service = std::to_wstring(port);
     ADDRINFOW* found = nullptr;
     // The result is the Windows Sockets number itself (11001 when the host is not found).

@@ -1,6 +1,7 @@
 #include "crawl/http/TlsTransport.h"
 
 #include "crawl/Error.h"
+#include "crawl/http/AsciiHostName.h"
 #include "crawl/http/SocketCalls.h"
 #include "crawl/http/SocketError.h"
 #include "crawl/http/TlsFunctions.h"
@@ -74,9 +75,10 @@ TlsTransport::TlsTransport(std::unique_ptr<TcpTransport> tcp, const std::u16stri
     if (!session_ || tls.SSL_set_fd(session_.get(), tcp_->Socket()) != 1) {
         throw Error(u"Error creating SSL session.");
     }
-    // RFC 6066 3: a literal IP address is not a server name.
+    // RFC 6066 3: a literal IP address is not a server name, and a name goes in its ASCII
+    // (punycode) form.
     if (!ipLiteral) {
-        std::string name = Utf16ToUtf8(host);
+        std::string name = Utf16ToUtf8(AsciiHostName(host));
         tls.SSL_ctrl(session_.get(), SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
                      name.data());
         tls.ERR_clear_error();

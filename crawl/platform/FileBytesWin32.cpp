@@ -9,6 +9,22 @@
 
 namespace crawl {
 
+namespace {
+
+// The attributes a file being replaced keeps: Windows refuses to replace a hidden or system
+// file unless they are asked for again. A read-only file stays refused.
+DWORD KeptAttributes(const std::u16string& path)
+{
+    const DWORD existing = ::GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str()));
+    if (existing == INVALID_FILE_ATTRIBUTES) {
+        return FILE_ATTRIBUTE_NORMAL;
+    }
+    const DWORD kept = existing & (FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM);
+    return kept != 0 ? kept : FILE_ATTRIBUTE_NORMAL;
+}
+
+} // namespace
+
 bool IsRegularFile(const std::u16string& path)
 {
     const DWORD attributes = ::GetFileAttributesW(reinterpret_cast<const wchar_t*>(path.c_str()));
@@ -37,7 +53,7 @@ std::string ReadFileBytes(const std::u16string& path)
 
 void WriteFileBytes(const std::u16string& path, std::string_view bytes)
 {
-    WideFile file(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS);
+    WideFile file(path, GENERIC_WRITE, FILE_SHARE_READ, CREATE_ALWAYS, KeptAttributes(path));
     if (!file.Valid()) {
         throw FileError(u"create", path, LastSystemError());
     }

@@ -10,9 +10,10 @@ namespace crawl {
 class WideFile {
 public:
     // CreateFileW with these arguments; Valid() tells whether it opened.
-    WideFile(const std::u16string& path, DWORD access, DWORD share, DWORD disposition)
+    WideFile(const std::u16string& path, DWORD access, DWORD share, DWORD disposition,
+             DWORD attributes = FILE_ATTRIBUTE_NORMAL)
         : handle_(::CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), access, share,
-                                nullptr, disposition, FILE_ATTRIBUTE_NORMAL, nullptr))
+                                nullptr, disposition, attributes, nullptr))
     {
     }
     ~WideFile() { Close(); }

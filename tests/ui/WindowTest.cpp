@@ -112,6 +112,24 @@ TEST(WindowTest, FailedSaveKeepsWindowOpen)
     EXPECT_EQ(fixture.ReadFile("urls.txt"), "https://registry.example.org/sro/322/member/list");
 }
 
+TEST(WindowTest, EndOfSessionSavesTheLinkListAndAFailedSaveIsShownOnly)
+{
+    FormFixture fixture;
+    fixture.Show();
+    const std::filesystem::path blocker = fixture.Path() / "urls.txt";
+    ASSERT_TRUE(std::filesystem::create_directory(blocker));
+    fixture.Form().FormEndSession();
+    ASSERT_EQ(fixture.View().messageBoxes.size(), 1u);
+    EXPECT_TRUE(fixture.View().messageBoxes.front().text.starts_with(u"Cannot create file"));
+
+    ASSERT_TRUE(std::filesystem::remove(blocker));
+    FormFixture second;
+    second.Show();
+    second.Form().FormEndSession();
+    EXPECT_TRUE(second.View().messageBoxes.empty());
+    EXPECT_EQ(second.ReadFile("urls.txt"), "https://registry.example.org/sro/322/member/list");
+}
+
 struct KeyCase {
     const char* name;
     Control field;

@@ -2,6 +2,7 @@
 
 #include "tests/win32/WindowFixture.h"
 #include "ui/BuildRegistryHost.h"
+#include "ui/ErrorBox.h"
 #include "ui/FormLayout.h"
 #include "ui/win32/WideText.h"
 
@@ -117,11 +118,18 @@ HWND ProgramProcess::WaitForWindow(const wchar_t* windowClass, const std::wstrin
     return nullptr;
 }
 
-HWND ProgramProcess::WaitForMainWindow() const
+HWND ProgramProcess::WaitForMainWindow(std::chrono::milliseconds limit) const
 {
     const std::string_view host = BuildRegistryHost;
     return WaitForWindow(L"SroParserMainForm",
-                         Wide(FormCaption(std::u16string(host.begin(), host.end()))));
+                         Wide(FormCaption(std::u16string(host.begin(), host.end()))), limit);
+}
+
+HWND ProgramProcess::WaitForErrorBox() const
+{
+    const std::string_view host = BuildRegistryHost;
+    return WaitForWindow(L"#32770",
+                         Wide(ApplicationTitle(std::u16string(host.begin(), host.end()))));
 }
 
 DWORD ProgramProcess::WaitForExit(std::chrono::milliseconds limit) const

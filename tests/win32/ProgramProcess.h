@@ -26,8 +26,10 @@ public:
     // caption, waited for at most `limit`; null when none came.
     HWND WaitForWindow(const wchar_t* windowClass, const std::wstring& caption,
                        std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
-    // The main window, once shown.
-    HWND WaitForMainWindow() const;
+    // The main window, once shown; null when it was not shown within `limit`.
+    HWND WaitForMainWindow(std::chrono::milliseconds limit = std::chrono::seconds(20)) const;
+    // The default error box, captioned with the application title.
+    HWND WaitForErrorBox() const;
 
     // The exit code once the process has ended within `limit`; STILL_ACTIVE otherwise.
     DWORD WaitForExit(std::chrono::milliseconds limit = std::chrono::seconds(20)) const;

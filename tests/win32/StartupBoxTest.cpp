@@ -1,11 +1,9 @@
 // The program started from folders that fail a start-up check: its box, captioned
 // "Внимание!" without an icon, and after OK the end of the process with exit code 0, before
 // urls.txt is read or written. And the default error box of an error no handler catches.
+#include "tests/win32/LockedFile.h"
 #include "tests/win32/ProgramProcess.h"
 #include "tests/win32/WindowFixture.h"
-#include "ui/BuildRegistryHost.h"
-#include "ui/ErrorBox.h"
-#include "ui/win32/WideText.h"
 
 #include <gtest/gtest.h>
 
@@ -62,6 +60,8 @@ TEST_P(StartupBoxTest, ShowsItsBoxAndEndsAfterOk)
     }
     HWND box = program.WaitForWindow(L"#32770", L"Внимание!");
     ASSERT_NE(box, nullptr);
+    EXPECT_EQ(program.WaitForMainWindow(std::chrono::milliseconds(0)), nullptr)
+        << "the box comes alone, with no window behind it";
     const MessageBoxContent content = ReadMessageBox(box);
     EXPECT_EQ(content.text, *startup.box);
     EXPECT_FALSE(content.hasIcon);
@@ -73,43 +73,17 @@ TEST_P(StartupBoxTest, ShowsItsBoxAndEndsAfterOk)
 INSTANTIATE_TEST_SUITE_P(Folders, StartupBoxTest, testing::ValuesIn(Cases),
                          [](const auto& row) { return std::string(row.param.name); });
 
-// urls.txt held open without sharing by another program: neither read nor written.
-class LockedFile {
-public:
-    explicit LockedFile(const std::filesystem::path& path)
-        : handle_(CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr, OPEN_ALWAYS,
-                              FILE_ATTRIBUTE_NORMAL, nullptr))
-    {
-    }
-    ~LockedFile() { Release(); }
-    LockedFile(const LockedFile&) = delete;
-    LockedFile& operator=(const LockedFile&) = delete;
-
-    bool Held() const { return handle_ != INVALID_HANDLE_VALUE; }
-    void Release()
-    {
-        if (Held()) {
-            CloseHandle(handle_);
-            handle_ = INVALID_HANDLE_VALUE;
-        }
-    }
-
-private:
-    HANDLE handle_;
-};
-
 TEST(DefaultErrorBox, ShowsAnUncaughtErrorAndAFailedSaveKeepsTheWindowOpen)
 {
     TestFolder root;
     const std::filesystem::path folder = std::filesystem::path(root.Path()) / L"sro";
     InstallProgram(folder);
+    // urls.txt held open without sharing by another program.
     LockedFile links(folder / L"urls.txt");
     ASSERT_TRUE(links.Held());
     ProgramProcess program(folder);
-    const std::string_view host = BuildRegistryHost;
-    const std::wstring title = Wide(ApplicationTitle(std::u16string(host.begin(), host.end())));
 
-    HWND readError = program.WaitForWindow(L"#32770", title);
+    HWND readError = program.WaitForErrorBox();
     ASSERT_NE(readError, nullptr);
     const MessageBoxContent content = ReadMessageBox(readError);
     EXPECT_TRUE(content.hasIcon);
@@ -120,7 +94,7 @@ TEST(DefaultErrorBox, ShowsAnUncaughtErrorAndAFailedSaveKeepsTheWindowOpen)
     HWND window = program.WaitForMainWindow();
     ASSERT_NE(window, nullptr);
     PostMessageW(window, WM_CLOSE, 0, 0);
-    HWND writeError = program.WaitForWindow(L"#32770", title);
+    HWND writeError = program.WaitForErrorBox();
     ASSERT_NE(writeError, nullptr);
     PressOk(writeError);
     EXPECT_EQ(program.WaitForExit(std::chrono::milliseconds(500)), static_cast<DWORD>(STILL_ACTIVE))

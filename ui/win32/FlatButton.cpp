@@ -1,5 +1,7 @@
 #include "ui/win32/FlatButton.h"
 
+#include "ui/win32/Dpi.h"
+
 #include <commctrl.h>
 
 #include <string>
@@ -58,10 +60,10 @@ LRESULT CALLBACK FollowMouse(HWND button, UINT message, WPARAM wParam, LPARAM lP
     return DefSubclassProc(button, message, wParam, lParam);
 }
 
-void FillFrame(HDC dc, RECT box, COLORREF colour)
+void FillFrame(HDC dc, RECT box, int width, COLORREF colour)
 {
     HBRUSH brush = CreateSolidBrush(colour);
-    for (int ring = 0; ring < FrameWidth; ++ring) {
+    for (int ring = 0; ring < width; ++ring) {
         FrameRect(dc, &box, brush);
         InflateRect(&box, -1, -1);
     }
@@ -89,7 +91,8 @@ void Draw(const DRAWITEMSTRUCT& item)
     const bool disabled = (item.itemState & ODS_DISABLED) != 0;
 
     FillRect(dc, &box, GetSysColorBrush(pressed ? COLOR_3DLIGHT : COLOR_BTNFACE));
-    FillFrame(dc, box, FrameColour(item.hwndItem, focused));
+    FillFrame(dc, box, Scaled(FrameWidth, WindowDpi(item.hwndItem)),
+              FrameColour(item.hwndItem, focused));
 
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item.hwndItem)) + 1, L'\0');
     text.resize(static_cast<std::size_t>(

@@ -9,6 +9,7 @@ namespace ui::win32 {
 // They stay real BUTTON controls, so that Tab, Space and Enter work as on any push button.
 namespace FlatButton {
 
+// At 96 dpi; scaled to the button's pixels per inch.
 constexpr int FrameWidth = 2;
 
 // Makes `button` (a BS_OWNERDRAW push button) follow the mouse for its frame.

@@ -49,6 +49,7 @@ WindowEvents FormEvents(TMainForm& form)
     };
     // FormClose shows its own error box and then keeps the window open.
     events.closing = [&form] { return form.FormClose(); };
+    events.sessionEnding = [&form] { form.FormEndSession(); };
     return events;
 }
 

@@ -5,7 +5,7 @@
 
 namespace ui::win32 {
 
-// Shows the window, runs the form's start-up and the message loop until the window closes;
+// Runs the form's start-up, shows the window and runs the message loop until the window closes;
 // returns the program's exit code. Closing the window during a run does not wait for the
 // worker: the process then ends without destroying the window the worker still refers to.
 int RunProgram(Win32MainWindow& window, TMainForm& form);

@@ -1,4 +1,5 @@
 // The window's controls, created from the layout table.
+#include "ui/win32/Dpi.h"
 #include "ui/win32/FlatButton.h"
 #include "ui/win32/TextField.h"
 #include "ui/win32/WideText.h"
@@ -31,6 +32,14 @@ int TextWidth(HWND control, HFONT font, const std::wstring& text)
     SelectObject(dc, previous);
     ReleaseDC(control, dc);
     return extent.cx;
+}
+
+std::wstring WindowText(HWND control)
+{
+    std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(control)) + 1, L'\0');
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(control, text.data(), static_cast<int>(text.size()))));
+    return text;
 }
 
 COLORREF ColourRef(Colour colour)
@@ -103,17 +112,31 @@ void Win32MainWindow::CreateControl(const ControlLayout& layout, std::u16string_
         break;
     }
     }
-    HFONT font = Font(layout.fontPixels);
-    SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), FALSE);
+}
 
-    Rect& design = design_[static_cast<std::size_t>(layout.control)];
-    design = layout.bounds;
-    if (layout.sizedToText) {
-        // Never narrower than designed; wider where the font found is wider than Tahoma. A
-        // check box adds its box and the gap before the text.
-        const int box =
-            layout.kind == ControlKind::CheckBox ? GetSystemMetrics(SM_CXMENUCHECK) + 6 : 0;
-        design.width = std::max(design.width, box + TextWidth(control, font, text));
+void Win32MainWindow::ApplyDpi()
+{
+    std::map<int, HFONT> previous = std::move(fonts_);
+    fonts_.clear();
+    for (const ControlLayout& layout : MainFormLayout()) {
+        HWND control = Item(layout.control);
+        HFONT font = Font(Scaled(layout.fontPixels, dpi_));
+        SendMessageW(control, WM_SETFONT, reinterpret_cast<WPARAM>(font), TRUE);
+
+        Rect& design = design_[static_cast<std::size_t>(layout.control)];
+        design = Scaled(layout.bounds, dpi_);
+        if (layout.sizedToText) {
+            // Never narrower than designed; wider where the font found is wider than Tahoma. A
+            // check box adds its box and the gap before the text.
+            const int box = layout.kind == ControlKind::CheckBox
+                                ? SystemMetric(SM_CXMENUCHECK, dpi_) + Scaled(6, dpi_)
+                                : 0;
+            design.width =
+                std::max(design.width, box + TextWidth(control, font, WindowText(control)));
+        }
+    }
+    for (const auto& [pixels, font] : previous) {
+        DeleteObject(font);
     }
 }
 

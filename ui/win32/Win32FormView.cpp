@@ -107,7 +107,9 @@ void Win32FormView::ShowMessageBox(std::u16string_view caption, std::u16string_v
                                    MessageBoxIcon icon)
 {
     const UINT style = MB_OK | (icon == MessageBoxIcon::Error ? MB_ICONERROR : 0);
-    MessageBoxW(window_.Handle(), Wide(text).c_str(), Wide(caption).c_str(), style);
+    // Before the window is shown a box stands alone, with a task bar button of its own.
+    HWND owner = IsWindowVisible(window_.Handle()) ? window_.Handle() : nullptr;
+    MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), style);
 }
 
 void Win32FormView::ShellOpen(const std::u16string& target)

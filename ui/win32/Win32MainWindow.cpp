@@ -1,5 +1,6 @@
 #include "ui/win32/Win32MainWindow.h"
 
+#include "ui/win32/Dpi.h"
 #include "ui/win32/FlatButton.h"
 #include "ui/win32/WideText.h"
 
@@ -42,11 +43,10 @@ Win32MainWindow::Win32MainWindow(std::u16string_view registryHost)
     InitCommonControlsEx(&commonControls);
     RegisterClassOnce(&Win32MainWindow::Procedure);
 
-    RECT frame{0, 0, ClientWidth, ClientHeight};
-    AdjustWindowRectEx(&frame, WindowStyle, FALSE, 0);
+    // Sized at 96 dpi here, and again below once the window knows its monitor's.
+    const SIZE frame = FrameSize(ClientWidth, ClientHeight, WindowStyle, DesignDpi);
     window_ = CreateWindowExW(0, ClassName, Wide(FormCaption(registryHost)).c_str(), WindowStyle,
-                              CW_USEDEFAULT, CW_USEDEFAULT, frame.right - frame.left,
-                              frame.bottom - frame.top, nullptr, nullptr,
+                              CW_USEDEFAULT, CW_USEDEFAULT, frame.cx, frame.cy, nullptr, nullptr,
                               GetModuleHandleW(nullptr), this);
     if (window_ == nullptr) {
         throw std::runtime_error("The main window could not be created");
@@ -71,6 +71,13 @@ Win32MainWindow::Win32MainWindow(std::u16string_view registryHost)
     for (const ControlLayout* layout : creationOrder) {
         CreateControl(*layout, registryHost);
     }
+    // Laid out for the pixels per inch of the monitor the window lies on.
+    dpi_ = WindowDpi(window_);
+    ApplyDpi();
+    const SIZE scaledFrame =
+        FrameSize(Scaled(ClientWidth, dpi_), Scaled(ClientHeight, dpi_), WindowStyle, dpi_);
+    SetWindowPos(window_, nullptr, 0, 0, scaledFrame.cx, scaledFrame.cy,
+                 SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
     RECT client{};
     GetClientRect(window_, &client);
     PlaceControls(client.right, client.bottom);
@@ -115,12 +122,13 @@ void Win32MainWindow::Show()
 void Win32MainWindow::SetWaitCursor(bool wait)
 {
     waitCursor_ = wait;
-    // Moving the cursor to where it is makes the window under it choose its cursor anew.
+    // Set at once rather than when the mouse next moves, which may be long after: the window's
+    // own cursor is the arrow. A cursor over another program's window is that program's.
     POINT position{};
     GetCursorPos(&position);
-    SetCursorPos(position.x, position.y);
-    if (wait) {
-        SetCursor(LoadCursorW(nullptr, IDC_WAIT));
+    HWND under = WindowFromPoint(position);
+    if (under == window_ || IsChild(window_, under)) {
+        SetCursor(LoadCursorW(nullptr, wait ? IDC_WAIT : IDC_ARROW));
     }
 }
 
@@ -150,10 +158,11 @@ void Win32MainWindow::PlaceControls(int clientWidth, int clientHeight)
     for (const ControlLayout& layout : MainFormLayout()) {
         ControlLayout placed = layout;
         placed.bounds = design_[static_cast<std::size_t>(layout.control)];
-        Rect box = AnchoredBounds(placed, clientWidth, clientHeight);
+        Rect box = AnchoredBounds(placed, clientWidth, clientHeight, Scaled(ClientWidth, dpi_),
+                                  Scaled(ClientHeight, dpi_));
         if (layout.kind == ControlKind::NumericField) {
             // The up-down arrows take the right end of the field's rectangle.
-            const int arrowsWidth = GetSystemMetrics(SM_CXVSCROLL);
+            const int arrowsWidth = SystemMetric(SM_CXVSCROLL, dpi_);
             box.width -= arrowsWidth;
             moves = DeferWindowPos(moves, GetDlgItem(window_, IntervalArrowsItemId), nullptr,
                                    box.left + box.width, box.top, arrowsWidth, box.height,
@@ -189,6 +198,20 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
     case WM_SIZE:
         PlaceControls(LOWORD(lParam), HIWORD(lParam));
         return 0;
+    case WM_DPICHANGED: {
+        // Moved to a monitor of other pixels per inch: fonts, rectangles and the window's size
+        // (the one Windows suggests) for the new one.
+        dpi_ = HIWORD(wParam);
+        ApplyDpi();
+        const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
+        SetWindowPos(window_, nullptr, suggested.left, suggested.top,
+                     suggested.right - suggested.left, suggested.bottom - suggested.top,
+                     SWP_NOZORDER | SWP_NOACTIVATE);
+        RECT client{};
+        GetClientRect(window_, &client);
+        PlaceControls(client.right, client.bottom);
+        return 0;
+    }
     case WM_DRAWITEM:
         FlatButton::Draw(*reinterpret_cast<const DRAWITEMSTRUCT*>(lParam));
         return TRUE;
@@ -224,6 +247,17 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         break;
     case WM_CLOSE:
         if (!events_.closing || events_.closing()) {
+            Destroy();
+        }
+        return 0;
+    case WM_QUERYENDSESSION:
+        return TRUE;
+    case WM_ENDSESSION:
+        // Windows may end the process as soon as this returns: nothing is left for later.
+        if (wParam != FALSE) {
+            if (events_.sessionEnding) {
+                events_.sessionEnding();
+            }
             Destroy();
         }
         return 0;

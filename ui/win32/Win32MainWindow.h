@@ -29,17 +29,20 @@ constexpr int ItemId(Control control)
 // The up-down arrows of IntervalSpinEdit, a control of their own in Windows.
 constexpr int IntervalArrowsItemId = 200;
 
-// What the window passes on to the form: clicks, keys going down in a text field, closing.
+// What the window passes on to the form: clicks, keys going down in a text field, closing,
+// the end of the user's session.
 struct WindowEvents {
     std::function<void(Control button)> click;
     std::function<void(Control field, WORD key)> keyDown;
     // Asked when the user closes the window; false keeps it open.
     std::function<bool()> closing;
+    // The user's session ends with the window open; the window then goes.
+    std::function<void()> sessionEnding;
 };
 
-// The one top-level window: a client area of 772 × 556 at 96 dpi, centred on the screen,
-// resizable, the controls of the layout table kept at their anchored places, the run buttons
-// drawn flat and the application-wide wait cursor.
+// The one top-level window: a client area of 772 × 556 at 96 dpi, scaled to the monitor's pixels
+// per inch, centred on the screen, resizable, the controls of the layout table kept at their
+// anchored places, the run buttons drawn flat and the application-wide wait cursor.
 class Win32MainWindow {
 public:
     explicit Win32MainWindow(std::u16string_view registryHost);
@@ -66,6 +69,8 @@ private:
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     LRESULT Handle(UINT message, WPARAM wParam, LPARAM lParam);
     void CreateControl(const ControlLayout& layout, std::u16string_view registryHost);
+    // Fonts and design rectangles for the window's pixels per inch.
+    void ApplyDpi();
     void PlaceControls(int clientWidth, int clientHeight);
     // Gives the keyboard focus back to the control that last had it, or else to the first
     // control of the tab order.
@@ -74,9 +79,12 @@ private:
 
     WindowEvents events_;
     HWND window_ = nullptr;
+    // The pixels per inch the window is laid out for; the table's pixels are at 96.
+    int dpi_ = 96;
+    // By character height in pixels at dpi_.
     std::map<int, HFONT> fonts_;
-    // The rectangle each control takes at the design size: the table's, or wider where a
-    // label's text needs more in the font found.
+    // The rectangle each control takes at the design size: the table's at dpi_, or wider where
+    // a label's text needs more in the font found.
     std::array<Rect, ControlCount> design_{};
     std::map<Control, std::unique_ptr<GradientBar>> bars_;
     std::unique_ptr<LogView> log_;

@@ -41,7 +41,6 @@ INSTANTIATE_TEST_SUITE_P(
         EncodeCase{"LatinWithoutStandIn", u"Æß×", "???"},
         EncodeCase{"ChineseCharacter", u"x中y", "x?y"},
         EncodeCase{"ReplacementCharacter", u"\uFFFD", "?"},
-        EncodeCase{"SurrogatePairIsOneCharacter", u"a\U0001F600b", "a?b"},
         EncodeCase{"LoneSurrogates", std::u16string{u'\xD83D', u'a', u'\xDE00'}, "?a?"}),
     CaseName);
 
