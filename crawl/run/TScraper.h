@@ -139,6 +139,7 @@ private:
     PagePacer pacer_;
     std::u16string resultPath_;
     ResultFile resultFile_;
+    // What failed: put aside in the first pass, counted as lost in the final one.
     bool finalPass_ = false;
     std::vector<PutAside> putAside_;
     std::int64_t lostPages_ = 0;
