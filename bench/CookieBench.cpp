@@ -1,5 +1,6 @@
 // Storing cookies: a new cookie into a full store, which also drops the oldest (an answer with
 // many Set-Cookie headers), and the replacement of a stored cookie in a store of N cookies.
+// The host name is made for every cookie, in each figure alike.
 // Storing should cost logarithmic time in the store's size.
 // Run: cmake --preset release && cmake --build --preset release --target cookie_bench
 //      build/release/bench/cookie_bench
@@ -15,24 +16,28 @@ namespace {
 using crawl::http::CookieStore;
 using crawl::http::CookieUrl;
 
-constexpr CookieUrl Url{u"https", u"registry.example.org", u"/api/sro/list"};
-
-// The store's size limit.
+// The store's size limit, and the cookies it keeps of one domain.
 constexpr std::int64_t FullStore = 3000;
+constexpr std::int64_t PerDomain = 50;
 
-std::u16string SetCookie(std::int64_t number)
+// Cookie `number` comes from host "h" + number / 50 + ".example.org", so that a store of 3,000
+// spreads over 60 domains, each at its bound.
+void StoreCookie(CookieStore& store, std::int64_t number)
 {
+    std::u16string host(u"h");
+    host += crawl::IntToText(number / PerDomain);
+    host += u".example.org";
     std::u16string setCookie(u"c");
     setCookie += crawl::IntToText(number);
     setCookie += u"=1; Path=/";
-    return setCookie;
+    store.Store(CookieUrl{u"https", host, u"/api/sro/list"}, setCookie);
 }
 
 CookieStore StoreOf(std::int64_t cookies)
 {
     CookieStore store;
     for (std::int64_t i = 0; i < cookies; ++i) {
-        store.Store(Url, SetCookie(i));
+        StoreCookie(store, i);
     }
     return store;
 }
@@ -42,7 +47,7 @@ void StoreNewCookieIntoFullStore(benchmark::State& state)
     CookieStore store = StoreOf(FullStore);
     std::int64_t next = FullStore;
     for (auto _ : state) {
-        store.Store(Url, SetCookie(next++));
+        StoreCookie(store, next++);
     }
     state.SetItemsProcessed(state.iterations());
 }
@@ -52,7 +57,7 @@ void ReplaceCookie(benchmark::State& state)
     CookieStore store = StoreOf(state.range(0));
     std::int64_t next = 0;
     for (auto _ : state) {
-        store.Store(Url, SetCookie(next++ % state.range(0)));
+        StoreCookie(store, next++ % state.range(0));
     }
     state.SetItemsProcessed(state.iterations());
 }

@@ -11,13 +11,22 @@
 namespace bench {
 namespace {
 
-// Shows nothing; the run's reads get one link, interval 0 and every member kept.
+// Shows nothing but hands on the log lines; the run's reads get one link, interval 0 and
+// every member kept.
 class SilentWindow : public crawl::ScraperWindow {
 public:
-    explicit SilentWindow(std::u16string link) : link_(std::move(link)) {}
+    SilentWindow(std::u16string link, std::function<void(std::u16string_view)> onLogLine)
+        : link_(std::move(link)), onLogLine_(std::move(onLogLine))
+    {
+    }
 
     void UpdateBusyState(bool) override {}
-    void AddLogLine(std::u16string_view) override {}
+    void AddLogLine(std::u16string_view message) override
+    {
+        if (onLogLine_) {
+            onLogLine_(message);
+        }
+    }
     void UpdateProgressBar(std::int32_t, std::int32_t) override {}
     void UpdateStagesProgressBar(std::int32_t, std::int32_t) override {}
     std::int32_t LinkLineCount() override { return 1; }
@@ -27,6 +36,7 @@ public:
 
 private:
     std::u16string link_;
+    std::function<void(std::u16string_view)> onLogLine_;
 };
 
 constexpr std::chrono::minutes RunLimit(30);
@@ -34,10 +44,11 @@ constexpr std::chrono::minutes RunLimit(30);
 } // namespace
 
 double PlainDispatcherRun(crawl::http::HttpClient& http, const std::u16string& registryHost,
-                          const std::u16string& programFolder, const std::u16string& link)
+                          const std::u16string& programFolder, const std::u16string& link,
+                          std::function<void(std::u16string_view)> onLogLine)
 {
     crawl::runtest::LoopDispatcher dispatcher;
-    SilentWindow window(link);
+    SilentWindow window(link, std::move(onLogLine));
     const auto worker = crawl::TScraper::Create({
         .http = http,
         .dispatcher = dispatcher,

@@ -15,6 +15,11 @@ using Time = std::chrono::sys_time<std::chrono::microseconds>;
 // RFC 6265 6.1 asks for room for at least 3000 cookies; beyond that the oldest go, so that
 // a server cannot make the store grow without end.
 constexpr std::size_t MaxCookies = 3000;
+// Every cookie that applies goes into each request's head: RFC 6265 6.1's minimum sizes bound
+// it, so that a server cannot grow every later request for the rest of the program's life.
+// Header text holds one character per byte, so characters count bytes.
+constexpr std::size_t MaxCookieSize = 4096;
+constexpr std::size_t MaxCookiesPerDomain = 50;
 // Max-Age values beyond this many seconds (about 30,000 years) are taken as this.
 constexpr std::uint64_t MaxAgeLimitSeconds = 1'000'000'000'000;
 
@@ -175,15 +180,16 @@ void CookieStore::Store(const CookieUrl& url, std::u16string_view setCookie)
         return;
     }
     const std::u16string_view name = TrimBlanks(nameValue.substr(0, equals));
-    if (name.empty()) {
+    const std::u16string_view value = TrimBlanks(nameValue.substr(equals + 1));
+    if (name.empty() || name.size() + value.size() > MaxCookieSize) {
         return;
     }
     const Time now = Now();
     const Attributes attributes = ParseAttributes(setCookie.substr(semicolon), now);
 
-    CookieKey key{std::u16string(name), {}, {}};
+    CookieKey key{{}, std::u16string(name), {}};
     Cookie cookie;
-    cookie.value = TrimBlanks(nameValue.substr(equals + 1));
+    cookie.value = value;
     cookie.creation = now;
     cookie.creationOrder = nextCreationOrder_++;
     // Max-Age wins over Expires; a cookie with neither lasts as long as the store.
@@ -214,8 +220,27 @@ void CookieStore::Store(const CookieUrl& url, std::u16string_view setCookie)
     const std::uint64_t order = cookie.creationOrder;
     const auto stored = cookies_.emplace(std::move(key), std::move(cookie)).first;
     byStoringOrder_.emplace(order, stored);
+    BoundDomain(stored->first.domain);
     if (cookies_.size() > MaxCookies) {
         Erase(byStoringOrder_.begin()->second);
+    }
+}
+
+void CookieStore::BoundDomain(const std::u16string& domain)
+{
+    // At most one cookie past the bound, since every cookie stored comes here.
+    const auto first = cookies_.lower_bound(CookieKey{domain, {}, {}});
+    auto oldest = first;
+    std::size_t count = 0;
+    for (auto cookie = first; cookie != cookies_.end() && cookie->first.domain == domain;
+         ++cookie) {
+        ++count;
+        if (cookie->second.creationOrder < oldest->second.creationOrder) {
+            oldest = cookie;
+        }
+    }
+    if (count > MaxCookiesPerDomain) {
+        Erase(oldest);
     }
 }
 

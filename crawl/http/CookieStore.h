@@ -26,9 +26,10 @@ public:
     explicit CookieStore(Clock clock = std::chrono::system_clock::now);
 
     // Stores the cookie of one "Set-Cookie" header value received for a request to `url`.
-    // A value without "=" or with an empty name, and a Domain that the host does not
-    // domain-match, leave the store unchanged. An already expired cookie only removes the
-    // cookie it replaces.
+    // A value without "=" or with an empty name, a name and value longer than 4096 characters
+    // together, and a Domain that the host does not domain-match, leave the store unchanged. An
+    // already expired cookie only removes the cookie it replaces. Past 50 cookies of a domain
+    // or 3000 in all, the oldest go.
     void Store(const CookieUrl& url, std::u16string_view setCookie);
 
     // Drops the expired cookies and returns the value of the request's "Cookie" header: the
@@ -39,10 +40,11 @@ public:
 private:
     using Time = std::chrono::sys_time<std::chrono::microseconds>;
 
-    // A stored cookie replaces the one of the same name, domain and path.
+    // A stored cookie replaces the one of the same name, domain and path. Ordered by domain
+    // first, so that the cookies of one domain lie together.
     struct CookieKey {
-        std::u16string name;
         std::u16string domain;
+        std::u16string name;
         std::u16string path;
 
         auto operator<=>(const CookieKey&) const = default;
@@ -63,6 +65,8 @@ private:
     Time Now() const;
     void Erase(Cookies::iterator cookie);
     void DropExpired(Time now);
+    // Erases the oldest cookies of `domain` while it has more than its bound.
+    void BoundDomain(const std::u16string& domain);
 
     Clock clock_;
     Cookies cookies_;

@@ -22,6 +22,9 @@ public:
     // Hands every byte to the file before returning (nothing is buffered here). Throws
     // crawl::Error "Cannot write file "<path>". <system's text>", also when the file is closed.
     void Write(std::string_view bytes);
+    // Cuts the file back to its first `length` bytes and goes on writing from there. Best
+    // effort: it is what is done after a failed write, whose error is the one to report.
+    void Truncate(std::uint64_t length) noexcept;
     // Safe to call more than once.
     void Close() noexcept;
 

@@ -35,6 +35,16 @@ void OutputFile::Write(std::string_view bytes)
     }
 }
 
+void OutputFile::Truncate(std::uint64_t length) noexcept
+{
+    if (handle_ != NoHandle) {
+        const auto offset = static_cast<off_t>(length);
+        if (::ftruncate(static_cast<int>(handle_), offset) == 0) {
+            ::lseek(static_cast<int>(handle_), offset, SEEK_SET);
+        }
+    }
+}
+
 void OutputFile::Close() noexcept
 {
     if (handle_ != NoHandle) {

@@ -21,9 +21,9 @@ void OutputFile::Create(const std::u16string& path)
     Close();
     path_ = path;
     // FILE_SHARE_READ only: other programs may read the file meanwhile, none may write it.
-    const HANDLE file = ::CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()),
-                                      GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                      CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    const HANDLE file =
+        ::CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), GENERIC_READ | GENERIC_WRITE,
+                      FILE_SHARE_READ, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) {
         throw FileError(u"create", path, LastSystemError());
     }
@@ -39,6 +39,17 @@ void OutputFile::Write(std::string_view bytes)
             throw FileError(u"write", path_, LastSystemError());
         }
         bytes.remove_prefix(written);
+    }
+}
+
+void OutputFile::Truncate(std::uint64_t length) noexcept
+{
+    if (handle_ != NoHandle) {
+        LARGE_INTEGER offset{};
+        offset.QuadPart = static_cast<LONGLONG>(length);
+        if (::SetFilePointerEx(AsHandle(handle_), offset, nullptr, FILE_BEGIN)) {
+            ::SetEndOfFile(AsHandle(handle_));
+        }
     }
 }
 

@@ -69,7 +69,7 @@ MemberRecord BuildMemberRecord(const json::JsonValue& memberItem, const json::Js
                                std::u16string link)
 {
     MemberRecord record;
-    record.ShortName = Cleaned(TextAt(memberItem, u"short_description"));
+    record.ShortName = MemberShortName(memberItem);
     record.MemberStatus = Cleaned(TextUnder(memberItem, u"member_status", u"title"));
     record.Inn = Cleaned(TextAt(memberItem, u"inn"));
     const std::u16string date = TextAt(memberItem, u"registry_registration_date");
@@ -81,6 +81,11 @@ MemberRecord BuildMemberRecord(const json::JsonValue& memberItem, const json::Js
     record.Sro = Cleaned(TextUnder(infoAnswer, u"data.sro", u"full_description"));
     record.Link = std::move(link);
     return record;
+}
+
+std::u16string MemberShortName(const json::JsonValue& memberItem)
+{
+    return Cleaned(TextAt(memberItem, u"short_description"));
 }
 
 } // namespace crawl

@@ -16,4 +16,7 @@ namespace crawl {
 MemberRecord BuildMemberRecord(const json::JsonValue& memberItem, const json::JsonValue& infoAnswer,
                                std::u16string link);
 
+// The record's ShortName alone, for the lines about a member that has no record yet.
+std::u16string MemberShortName(const json::JsonValue& memberItem);
+
 } // namespace crawl

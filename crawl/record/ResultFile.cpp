@@ -1,5 +1,6 @@
 #include "crawl/record/ResultFile.h"
 
+#include "crawl/Error.h"
 #include "crawl/platform/CodePage1251.h"
 #include "crawl/platform/TickCount.h"
 #include "crawl/record/CsvRow.h"
@@ -24,6 +25,7 @@ std::u16string ResultFile::FullPath(std::u16string_view folder, std::uint32_t ti
 void ResultFile::Create(std::u16string fullPath)
 {
     file_.Create(fullPath);
+    wholeLength_ = 0;
     try {
         WriteLine(HeaderRowText());
     } catch (...) {
@@ -45,8 +47,16 @@ void ResultFile::Close() noexcept
 void ResultFile::WriteLine(std::u16string_view text)
 {
     // Two writes, the text and then the break, each handed to the file before returning.
-    file_.Write(ToCodePage1251(text));
-    file_.Write(LineBreak);
+    const std::string bytes = ToCodePage1251(text);
+    try {
+        file_.Write(bytes);
+        file_.Write(LineBreak);
+    } catch (const Error&) {
+        // Part of a row would read as a row of other values.
+        file_.Truncate(wholeLength_);
+        throw;
+    }
+    wholeLength_ += bytes.size() + LineBreak.size();
 }
 
 } // namespace crawl

@@ -29,7 +29,8 @@ public:
 
     bool IsOpen() const noexcept { return file_.IsOpen(); }
 
-    // Writes the member's row, then CR LF. Throws crawl::Error when a write fails.
+    // Writes the member's row, then CR LF. Throws crawl::Error when a write fails; the file is
+    // then cut back to the end of its last whole line, so a row is there whole or not at all.
     void AppendRow(const MemberRecord& record);
 
     // Safe to call more than once.
@@ -39,6 +40,8 @@ private:
     void WriteLine(std::u16string_view text);
 
     OutputFile file_;
+    // The bytes of the lines written whole so far.
+    std::uint64_t wholeLength_ = 0;
 };
 
 } // namespace crawl

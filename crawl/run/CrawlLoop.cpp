@@ -58,6 +58,14 @@ std::int32_t ClampToInt32(std::int64_t value)
     return static_cast<std::int32_t>(value);
 }
 
+// A usable page or info answer: a JSON object holding a "data" object. Anything else (an
+// HTML page, a body cut short, no answer at all) means the registry did not really answer.
+bool HoldsDataObject(const json::JsonValue& answer)
+{
+    const json::JsonValue data = answer ? answer.ObjectAt(u"data") : json::JsonValue();
+    return data && data.Type() == json::JsonType::stObject;
+}
+
 } // namespace
 
 void TScraper::CrawlLinks()
@@ -82,7 +90,11 @@ void TScraper::CrawlLink(const std::u16string& link)
                     .apiAddress = MembersApiAddress(link, surroundings_.registryHost),
                     .totalText = {},
                     .pageCount = 0};
-    std::int64_t page = 1;
+    CrawlPages(state, 1);
+}
+
+void TScraper::CrawlPages(LinkState& state, std::int64_t page)
+{
     do {
         PageStep(state, page);
         ++page;
@@ -92,8 +104,7 @@ void TScraper::CrawlLink(const std::u16string& link)
 void TScraper::PageStep(LinkState& state, std::int64_t page)
 {
     const double interval = ReadWindow([this] { return window_.IntervalSeconds(); });
-    // The page's error scope: an error costs the rest of this page, not the run.
-    try {
+    ErrorScope([&] {
         pacer_.Wait(pacer_.NextDelay(interval), [this] { return Terminated(); });
         WaitWhilePaused();
         StopPoint();
@@ -101,25 +112,26 @@ void TScraper::PageStep(LinkState& state, std::int64_t page)
 
         http_.SetHTTPOptions({});
         http_.SetContentType(PageContentType);
-        const std::u16string answerText =
+        const std::optional<std::u16string> answerText =
             PostWithRetries([&] { return http_.Post(state.apiAddress, {MembersPageBody(page)}); });
         StopPoint();
         pacer_.PageRequestEnded();
 
-        const json::JsonValue answer = json::ParseString(answerText);
+        const json::JsonValue answer =
+            answerText ? json::ParseString(*answerText) : json::JsonValue();
         if (page == 1) {
             Totals(answer, state);
+        }
+        if (!HoldsDataObject(answer)) {
+            PageFailed(state, page);
+            return;
         }
         const json::JsonArray members = answer.ObjectAt(u"data.data").AsArray();
         const std::int32_t count = members.Length();
         for (std::int32_t index = 0; index < count; ++index) {
             MemberStep(members.Item(index), index, count);
         }
-    } catch (const WindowClosed&) {
-        throw;
-    } catch (const Error& error) {
-        Log(u"Ошибка: " + error.Message());
-    }
+    });
 }
 
 void TScraper::Totals(const json::JsonValue& answer, LinkState& state)
@@ -148,13 +160,17 @@ void TScraper::MemberStep(const json::JsonValue& item, std::int32_t index, std::
 
     http_.SetHTTPOptions({});
     http_.SetContentType(InfoContentType);
-    const std::u16string answerText = PostWithRetries([&] {
+    const std::optional<std::u16string> answerText = PostWithRetries([&] {
         return http_.Post(MemberInfoAddress(host, item.StringAt(u"id")),
                           {std::u16string(InfoBody)});
     });
     StopPoint();
 
-    const json::JsonValue info = json::ParseString(answerText);
+    const json::JsonValue info = answerText ? json::ParseString(*answerText) : json::JsonValue();
+    if (!HoldsDataObject(info)) {
+        MemberFailed(item, link, index, count);
+        return;
+    }
     ++StagesProgressBarPosition;
     UpdateStagesProgressBar();
     ProgressBarMax = count;
@@ -166,11 +182,15 @@ void TScraper::MemberStep(const json::JsonValue& item, std::int32_t index, std::
     const KeepDecision decision = DecideKeep(record.ShortName, record.Phones, mobilesOnly);
     Log(decision.LogText);
     if (decision.Keep) {
-        resultFile_.AppendRow(record);
+        try {
+            resultFile_.AppendRow(record);
+        } catch (const Error& error) {
+            throw RowNotWritten{error};
+        }
     }
 }
 
-std::u16string TScraper::PostWithRetries(const std::function<std::u16string()>& post)
+std::optional<std::u16string> TScraper::PostWithRetries(const std::function<std::u16string()>& post)
 {
     // The stop request is not looked at between attempts; a pause is honoured before each.
     for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
@@ -182,8 +202,18 @@ std::u16string TScraper::PostWithRetries(const std::function<std::u16string()>& 
             surroundings_.clock.sleep(RetrySleepMilliseconds);
         }
     }
-    // Every attempt failed: the page or member goes on without an answer.
-    return {};
+    return std::nullopt;
+}
+
+void TScraper::ErrorScope(const std::function<void()>& step)
+{
+    try {
+        step();
+    } catch (const WindowClosed&) {
+        throw;
+    } catch (const Error& error) {
+        Log(u"Ошибка: " + error.Message());
+    }
 }
 
 void TScraper::StopPoint() const

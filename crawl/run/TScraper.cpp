@@ -99,8 +99,12 @@ void TScraper::Run()
 
     try {
         CrawlLinks();
+        RetryPutAside();
     } catch (const StopRequested&) {
         // A stop point found the stop request; the end steps follow as after the last link.
+    } catch (const RowNotWritten& failure) {
+        // The file keeps its whole rows; nothing more is asked of the registry.
+        Log(u"Ошибка: " + failure.error.Message());
     } catch (const WindowClosed&) {
         throw;
     } catch (...) {

@@ -12,7 +12,9 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 namespace crawl {
 
@@ -55,8 +57,23 @@ private:
         std::int64_t pageCount = 0;
     };
 
+    // A page or a member whose answer never came usable, kept for the pass after the last
+    // link.
+    struct PutAside {
+        LinkState linkState;      // a page's link
+        std::int64_t page = 0;    // a page's number; 0 for a member
+        json::JsonValue member{}; // a member's item of its page
+        std::int32_t index = 0;   // a member's place on its page
+        std::int32_t count = 0;   // the member count of that page
+    };
+
     // Thrown by a stop point; not an Error, so that no page scope catches it.
     struct StopRequested {};
+    // Thrown when a row cannot be written to the result file: the run ends, since every
+    // later row would be lost as well. Not an Error, so that no page scope catches it.
+    struct RowNotWritten {
+        Error error;
+    };
 
     void Execute() override;
     void Run();
@@ -69,11 +86,23 @@ private:
 
     void CrawlLinks();
     void CrawlLink(const std::u16string& link);
+    // The page step for `page`, then for every page after it up to the link's page count.
+    void CrawlPages(LinkState& state, std::int64_t page);
     void PageStep(LinkState& state, std::int64_t page);
     void Totals(const json::JsonValue& answer, LinkState& state);
     void MemberStep(const json::JsonValue& item, std::int32_t index, std::int32_t count);
-    // At most 11 attempts; an empty answer when every one fails.
-    std::u16string PostWithRetries(const std::function<std::u16string()>& post);
+    // At most 11 attempts; nothing when every one fails.
+    std::optional<std::u16string> PostWithRetries(const std::function<std::u16string()>& post);
+    // Runs `step`; an Error costs the rest of the step, logged, not the run.
+    void ErrorScope(const std::function<void()>& step);
+
+    // A page or member without a usable answer: put aside in the first pass, lost in the
+    // final one.
+    void PageFailed(const LinkState& state, std::int64_t page);
+    void MemberFailed(const json::JsonValue& item, const std::u16string& link, std::int32_t index,
+                      std::int32_t count);
+    // The final pass over what was put aside, and its summary line.
+    void RetryPutAside();
     // Ends the run when the stop has been requested.
     void StopPoint() const;
 
@@ -110,6 +139,11 @@ private:
     PagePacer pacer_;
     std::u16string resultPath_;
     ResultFile resultFile_;
+    // What failed: put aside in the first pass, counted as lost in the final one.
+    bool finalPass_ = false;
+    std::vector<PutAside> putAside_;
+    std::int64_t lostPages_ = 0;
+    std::int64_t lostMembers_ = 0;
 };
 
 } // namespace crawl

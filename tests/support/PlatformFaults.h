@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -27,6 +28,25 @@ private:
     std::filesystem::path path_;
     std::shared_ptr<void> holder_; // what keeps the file unreadable, where anything must
 };
+
+// Writes to `file` that reach byte `limit` or beyond fail while this object lives, as on a full
+// disk; the file exists, opened by the program under test. Linux: the process's file-size limit
+// (RLIMIT_FSIZE, for every file the process writes) with SIGXFSZ ignored, so such a write
+// stores what fits and then fails. Windows: the bytes from `limit` on locked through a handle of
+// its own, so such a write fails as a whole.
+class FileWriteLimit {
+public:
+    FileWriteLimit(const std::filesystem::path& file, std::uint64_t limit);
+    ~FileWriteLimit();
+    FileWriteLimit(const FileWriteLimit&) = delete;
+    FileWriteLimit& operator=(const FileWriteLimit&) = delete;
+
+private:
+    std::shared_ptr<void> holder_; // restores the limit, or holds the lock
+};
+
+// The system's text for the error of such a failed write.
+std::u16string FileWriteLimitText();
 
 // True when the tests run under Wine rather than on Windows itself (never on Linux).
 bool RunningUnderWine();

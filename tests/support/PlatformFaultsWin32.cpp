@@ -36,6 +36,34 @@ UnreadableFile::~UnreadableFile()
     std::filesystem::remove(path_, ignored);
 }
 
+FileWriteLimit::FileWriteLimit(const std::filesystem::path& file, std::uint64_t limit)
+{
+    // The program holds the file open for writing and lets others read it.
+    const HANDLE locker =
+        ::CreateFileW(file.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr,
+                      OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (locker == INVALID_HANDLE_VALUE) {
+        throw std::runtime_error("cannot open the file to lock");
+    }
+    OVERLAPPED from{};
+    from.Offset = static_cast<DWORD>(limit);
+    from.OffsetHigh = static_cast<DWORD>(limit >> 32);
+    // 2^48 bytes: far past any file of the tests, without running past the largest offset.
+    if (!::LockFileEx(locker, LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 0, 0x10000,
+                      &from)) {
+        ::CloseHandle(locker);
+        throw std::runtime_error("cannot lock the file");
+    }
+    holder_.reset(locker, [](void* handle) { ::CloseHandle(handle); });
+}
+
+FileWriteLimit::~FileWriteLimit() = default;
+
+std::u16string FileWriteLimitText()
+{
+    return crawl::SystemErrorText(ERROR_LOCK_VIOLATION);
+}
+
 bool RunningUnderWine()
 {
     // Wine's ntdll exports wine_get_version; Windows' own does not.

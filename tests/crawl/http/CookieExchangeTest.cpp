@@ -84,9 +84,12 @@ TEST(CookieExchange, AnAnswerWithTooManyCookiesFailsAndStoresNone)
     EXPECT_EQ(server.Requests().back().Header("Cookie"), std::nullopt);
     EXPECT_EQ(PostAndCatch(client, UrlOf(server, "/at-the-bound"), EmptyObjectBody),
               Succeeds("{}"));
+    // The answer's cookies are stored; the store keeps the newest 50 of one domain.
     const std::optional<std::string> sent = server.Requests().back().Header("Cookie");
     ASSERT_TRUE(sent);
-    EXPECT_EQ(std::count(sent->begin(), sent->end(), '='), std::ptrdiff_t(MaxCookiesPerAnswer));
+    EXPECT_EQ(std::count(sent->begin(), sent->end(), '='), 50);
+    EXPECT_TRUE(sent->starts_with("c" + std::to_string(MaxCookiesPerAnswer - 50) + "=1; "));
+    EXPECT_TRUE(sent->ends_with("; " + bound.back()));
 }
 
 TEST(CookieExchange, SecureCookiesTravelOnlyOverTls)

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -265,13 +266,47 @@ TEST_F(CookieStoreTest, EarlierCreationTimeWinsOverStoringOrder)
 
 TEST_F(CookieStoreTest, KeepsAtMostThreeThousandCookiesDroppingTheOldest)
 {
+    // 50 cookies on each of 60 hosts fill the store; one more drops the first of all.
+    const auto hostOf = [](int cookie) { return u"https://h" + IntToText(cookie / 50) + u".org/"; };
     for (int i = 0; i <= 3000; ++i) {
-        store.Store(Split(u"https://example.org/"), u"c" + Utf8ToUtf16(std::to_string(i)) + u"=1");
+        store.Store(Split(hostOf(i)), u"c" + IntToText(i) + u"=1");
     }
+    const std::u16string first = HeaderFor(hostOf(0));
+    EXPECT_EQ(first.substr(0, 10), u"c1=1; c2=1");
+    EXPECT_EQ(first.find(u"c0=1"), std::u16string::npos);
+    EXPECT_EQ(HeaderFor(hostOf(3000)), u"c3000=1");
+}
+
+TEST_F(CookieStoreTest, KeepsAtMostFiftyCookiesADomainDroppingItsOldest)
+{
+    // Host-only cookies and those set for the domain count together; other domains do not.
+    StoreAll(u"https://example.org/", {u"first=1", u"other=1; Domain=example.org"});
+    StoreAll(u"https://example.com/", {u"elsewhere=1"});
+    for (int i = 0; i < 48; ++i) {
+        StoreAll(u"https://www.example.org/", {u"c" + IntToText(i) + u"=1; Domain=example.org"});
+    }
+    EXPECT_TRUE(HeaderFor(u"https://example.org/").starts_with(u"first=1; other=1; c0=1"));
+    StoreAll(u"https://example.org/", {u"last=1"});
     const std::u16string header = HeaderFor(u"https://example.org/");
-    EXPECT_EQ(header.substr(0, 10), u"c1=1; c2=1");
-    EXPECT_EQ(header.find(u"c0=1"), std::u16string::npos);
-    EXPECT_TRUE(header.ends_with(u"; c3000=1"));
+    EXPECT_TRUE(header.starts_with(u"other=1; c0=1")) << Utf16ToUtf8(header);
+    EXPECT_TRUE(header.ends_with(u"; c47=1; last=1")) << Utf16ToUtf8(header);
+    EXPECT_EQ(std::count(header.begin(), header.end(), u'='), 50);
+    // Replacing a cookie adds none.
+    StoreAll(u"https://example.org/", {u"other=2"});
+    EXPECT_TRUE(HeaderFor(u"https://example.org/").starts_with(u"other=2; c0=1"));
+    EXPECT_EQ(HeaderFor(u"https://example.com/"), u"elsewhere=1");
+}
+
+TEST_F(CookieStoreTest, CookieOfMoreThan4096CharactersIsNotStored)
+{
+    const std::u16string atTheBound = u"a=" + std::u16string(4095, u'x');
+    const std::u16string pastTheBound = u"ab=" + std::u16string(4095, u'y');
+    StoreAll(u"https://example.org/", {atTheBound, pastTheBound, u"ab=1", pastTheBound});
+    // The blanks around the value and the attributes do not count.
+    StoreAll(u"https://example.org/",
+             {u"b= " + std::u16string(4095, u'z') + u" ; Comment=" + std::u16string(5000, u'c')});
+    EXPECT_EQ(HeaderFor(u"https://example.org/"),
+              u"a=" + std::u16string(4095, u'x') + u"; ab=1; b=" + std::u16string(4095, u'z'));
 }
 
 struct DateCase {

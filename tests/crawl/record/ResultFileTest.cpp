@@ -119,6 +119,45 @@ TEST_F(ResultFileTest, CloseTwiceIsSafeAndEndsWriting)
     EXPECT_EQ(Bytes(path), HeaderBytes);
 }
 
+TEST_F(ResultFileTest, RowThatCannotBeWrittenIsCutAwayWholeAndReported)
+{
+    if (testsupport::RunningUnderWine()) {
+        GTEST_SKIP() << "Wine does not hold writes to byte ranges that another handle locked";
+    }
+    const std::string first = "\"A\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\"\r\n";
+    const std::string secondText = "\"B\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\"";
+    struct Case {
+        const char* name;
+        std::size_t limit; // from the end of the first row
+    };
+    const Case cases[] = {
+        {"full within the row's text", 5},
+        {"full before the row's line break", secondText.size()},
+        {"full after the first byte of the line break", secondText.size() + 1},
+    };
+    int number = 10;
+    for (const Case& c : cases) {
+        const std::u16string path = PathOf(("data" + std::to_string(++number) + ".csv").c_str());
+        ResultFile file;
+        file.Create(path);
+        file.AppendRow(MemberRecord{.ShortName = u"A"});
+        {
+            const testsupport::FileWriteLimit full(std::filesystem::path(path),
+                                                   HeaderBytes.size() + first.size() + c.limit);
+            try {
+                file.AppendRow(MemberRecord{.ShortName = u"B"});
+                ADD_FAILURE() << c.name << ": the row was written";
+            } catch (const Error& error) {
+                EXPECT_EQ(error.Message(), u"Cannot write file \"" + path + u"\". " +
+                                               testsupport::FileWriteLimitText())
+                    << c.name;
+            }
+        }
+        file.Close();
+        EXPECT_EQ(Bytes(path), HeaderBytes + first) << c.name;
+    }
+}
+
 TEST_F(ResultFileTest, FolderThatDoesNotExistGivesTheMessage)
 {
     const std::u16string path = PathOf("missing/data6.csv");

@@ -35,20 +35,31 @@ std::vector<WindowCall> FailedAttempts()
 
 using ScraperFailure = ScraperRun;
 
-TEST_F(ScraperFailure, PageRequestThatAlwaysFailsCosts11AttemptsAndGivesNoMembers)
+TEST_F(ScraperFailure, PageRequestThatAlwaysFailsIsTriedAgainAtTheEndThenReportedMissing)
 {
     registry.AddSro("9", {Member("1", "One", "")});
     registry.FailAlways(FakeRegistry::MemberListPath("9"), 1, Status500);
     window.SetLinks({SroLink("9")});
     RunToEnd();
 
-    std::vector<WindowCall> expected{Log(Loading + SroLink("9") + u", страница 1")};
+    const std::u16string page = SroLink("9") + u", страница 1";
+    std::vector<WindowCall> expected{Log(Loading + page)};
     Append(expected, FailedAttempts());
-    Append(expected, {Log(u"Найдено:  организаций на 0 страницах"), Stages(0, 1)});
+    Append(expected, {Log(u"Найдено:  организаций на 0 страницах"), Stages(0, 1),
+                      Log(u"Не удалось загрузить страницу, повторим в конце работы: " + page),
+                      Log(u"Повторяем загрузку: страниц 1, организаций 0"), Log(Loading + page)});
+    Append(expected, FailedAttempts());
+    Append(expected, {Log(u"Найдено:  организаций на 0 страницах"), Stages(0, 1),
+                      Log(u"Не загружена страница: " + page),
+                      Log(u"Не загружено: страниц 1, организаций 0")});
     Append(expected, EndStepReports(0, 1));
     EXPECT_EQ(ReportsFrom(Loading), expected);
-    EXPECT_EQ(clock.Sleeps(), std::vector<std::uint32_t>(11, 1000));
-    EXPECT_EQ(RequestPaths().size(), 11U);
+    // The page of the final pass is paced like any other page request.
+    std::vector<std::uint32_t> sleeps(11, 1000);
+    sleeps.insert(sleeps.end(), 10, 100);
+    sleeps.insert(sleeps.end(), 11, 1000);
+    EXPECT_EQ(clock.Sleeps(), sleeps);
+    EXPECT_EQ(RequestPaths().size(), 22U);
 }
 
 TEST_F(ScraperFailure, FailedPageDoesNotReuseTheMembersOfThePageBefore)
@@ -61,26 +72,22 @@ TEST_F(ScraperFailure, FailedPageDoesNotReuseTheMembersOfThePageBefore)
     RunToEnd();
 
     EXPECT_EQ(RequestsTo(FakeRegistry::MemberInfoPath("1")).size(), 1U);
-    std::vector<WindowCall> expected{Log(Loading + SroLink("9") + u", страница 2")};
+    const std::u16string page = SroLink("9") + u", страница 2";
+    std::vector<WindowCall> expected{Log(Loading + page)};
     Append(expected, FailedAttempts());
+    Append(expected, {Log(u"Не удалось загрузить страницу, повторим в конце работы: " + page),
+                      Log(u"Повторяем загрузку: страниц 1, организаций 0"), Log(Loading + page)});
+    Append(expected, FailedAttempts());
+    Append(expected, {Log(u"Не загружена страница: " + page),
+                      Log(u"Не загружено: страниц 1, организаций 0")});
     Append(expected, EndStepReports(1, 2));
-    EXPECT_EQ(ReportsFrom(Loading + SroLink("9") + u", страница 2"), expected);
+    EXPECT_EQ(ReportsFrom(Loading + page), expected);
 }
 
-TEST_F(ScraperFailure, MemberWhoseInfoAlwaysFailsGetsEmptyDetailsNotThoseOfTheMemberBefore)
+TEST_F(ScraperFailure, MemberWhoseInfoAlwaysFailsGetsNoRowAndNoDecisionWithTheFilterOnOrOff)
 {
-    struct Case {
-        const char* name;
-        bool mobilesOnly;
-        std::u16string decision;
-        bool rowWritten;
-    };
-    const Case cases[] = {
-        {"filter off", false, u"Добавлено в базу: Two; ", true},
-        {"filter on", true, u"Пропускаем, нет мобильного телефона: Two; ", false},
-    };
     int sro = 10;
-    for (const Case& c : cases) {
+    for (const bool mobilesOnly : {false, true}) {
         const std::string sroId = std::to_string(++sro);
         const std::string firstId = sroId + "1";
         const std::string secondId = sroId + "2";
@@ -88,51 +95,47 @@ TEST_F(ScraperFailure, MemberWhoseInfoAlwaysFailsGetsEmptyDetailsNotThoseOfTheMe
                                 Member(secondId, "Two", "+7 916 222-22-22")});
         registry.FailAlways(FakeRegistry::MemberInfoPath(secondId), std::nullopt, Status500);
         window.SetLinks({SroLink(sroId)});
-        window.SetMobilesOnly(c.mobilesOnly);
+        window.SetMobilesOnly(mobilesOnly);
         RunToEnd();
 
+        const std::u16string two = u"Two; " + MemberPageLink(secondId);
         std::vector<WindowCall> expected{Log(u"Добавлено в базу: One; +7 916 111-11-11")};
         Append(expected, FailedAttempts());
-        Append(expected, {Stages(2, 2), Progress(1, 2), Log(c.decision)});
+        Append(expected,
+               {Log(u"Не удалось загрузить данные организации, повторим в конце работы: " + two),
+                Log(u"Повторяем загрузку: страниц 0, организаций 1")});
+        Append(expected, FailedAttempts());
+        Append(expected, {Log(u"Не загружена организация: " + two),
+                          Log(u"Не загружено: страниц 0, организаций 1")});
+        // The bars show the members handled: the failed one moved neither.
         Append(expected, EndStepReports(2, 2));
-        EXPECT_EQ(ReportsFrom(u"Добавлено в базу: One"), expected) << c.name;
+        EXPECT_EQ(ReportsFrom(u"Добавлено в базу: One"), expected) << mobilesOnly;
 
         const std::string bytes = ResultBytes();
-        const std::string row = Cp1251(u"\"Two\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"\";\"" +
-                                       MemberPageLink(secondId) + u"\"\r\n");
-        EXPECT_EQ(bytes.ends_with(row), c.rowWritten) << c.name;
-        EXPECT_EQ(bytes.find(Cp1251(u"222-22-22")), std::string::npos) << c.name;
-        EXPECT_NE(bytes.find(Cp1251(u"\"Boss " + Utf8ToUtf16(firstId) + u"\"")), std::string::npos)
-            << c.name;
+        EXPECT_TRUE(bytes.ends_with(Cp1251(u"\"Boss " + Utf8ToUtf16(firstId) + u"\";\"" +
+                                           MemberPageLink(firstId) + u"\"\r\n")))
+            << mobilesOnly;
+        EXPECT_EQ(bytes.find("Two"), std::string::npos) << mobilesOnly;
     }
 }
 
-TEST_F(ScraperFailure, PageAnswersWithoutAMemberArrayGiveNoMembers)
+TEST_F(ScraperFailure, PageAnswersWithDataButWithoutAMemberArrayGiveNoMembers)
 {
     struct Case {
         const char* name;
         ScriptedAnswer answer;
         std::u16string found;
         std::int32_t stagesMax;
-        std::int32_t progressMax;
     };
-    const std::string html = "<html><body>Service unavailable</body></html>";
     const std::vector<Case> cases{
-        {"HTML page",
-         ScriptedAnswer{.headers = {{"Content-Type", "text/html; charset=utf-8"},
-                                    {"Content-Length", std::to_string(html.size())}},
-                        .body = html},
-         u"Найдено:  организаций на 0 страницах", 1, 0},
-        {"not an object", ScriptedAnswer::Json("[1,2,3]"), u"Найдено:  организаций на 0 страницах",
-         1, 0},
         {"data without data.data", ScriptedAnswer::Json(R"({"data":{"count":"5","countPages":1}})"),
-         u"Найдено: 5 организаций на 1 страницах", 5, 1},
+         u"Найдено: 5 организаций на 1 страницах", 5},
         {"data.data not an array",
          ScriptedAnswer::Json(R"({"data":{"count":"12","countPages":1,"data":{"0":{"id":"1"}}}})"),
-         u"Найдено: 12 организаций на 1 страницах", 12, 1},
+         u"Найдено: 12 организаций на 1 страницах", 12},
         {"count not an integer",
          ScriptedAnswer::Json(R"({"data":{"count":"12a","countPages":1,"data":[]}})"),
-         u"Найдено: 12a организаций на 1 страницах", 1, 1},
+         u"Найдено: 12a организаций на 1 страницах", 1},
     };
     int sro = 20;
     for (const Case& c : cases) {
@@ -144,11 +147,86 @@ TEST_F(ScraperFailure, PageAnswersWithoutAMemberArrayGiveNoMembers)
 
         std::vector<WindowCall> expected{Log(Loading + SroLink(sroId) + u", страница 1"),
                                          Log(c.found), Stages(0, c.stagesMax)};
-        Append(expected, EndStepReports(c.progressMax, c.stagesMax));
+        Append(expected, EndStepReports(1, c.stagesMax));
         EXPECT_EQ(ReportsFrom(Loading), expected) << c.name;
         EXPECT_TRUE(RequestsTo(FakeRegistry::MemberInfoPath("1")).empty()) << c.name;
         EXPECT_FALSE(scraper->FatalException()) << c.name;
     }
+}
+
+TEST_F(ScraperFailure, AnswersWithoutADataObjectArePagesToTryAgain)
+{
+    struct Case {
+        const char* name;
+        ScriptedAnswer answer;
+    };
+    const std::vector<Case> cases{
+        {"not an object", ScriptedAnswer::Json("[1,2,3]")},
+        {"data not an object", ScriptedAnswer::Json(R"({"data":"maintenance"})")},
+        {"not JSON", ScriptedAnswer::Json("Service unavailable")},
+        {"empty body", ScriptedAnswer::Json("")},
+    };
+    int sro = 30;
+    for (const Case& c : cases) {
+        const std::string sroId = std::to_string(++sro);
+        const std::string memberId = sroId + "1";
+        registry.AddSro(sroId, {Member(memberId, "One", "")});
+        registry.FailNext(FakeRegistry::MemberListPath(sroId), 1, {c.answer});
+        window.SetLinks({SroLink(sroId)});
+        RunToEnd();
+
+        const std::u16string page = SroLink(sroId) + u", страница 1";
+        const std::vector<std::u16string> lines = window.LogLines();
+        const std::vector<std::u16string> expected{
+            Loading + page,
+            u"Найдено:  организаций на 0 страницах",
+            u"Не удалось загрузить страницу, повторим в конце работы: " + page,
+            u"Повторяем загрузку: страниц 1, организаций 0",
+            Loading + page,
+            u"Найдено: 1 организаций на 1 страницах",
+            u"Добавлено в базу: One; ",
+            u"Повторная загрузка удалась, ничего не потеряно",
+            u"Открываем файл с результатами"};
+        ASSERT_EQ(lines.size(), expected.size() + 1) << c.name;
+        EXPECT_EQ(std::vector<std::u16string>(lines.begin() + 1, lines.end()), expected) << c.name;
+        EXPECT_EQ(RequestsTo(FakeRegistry::MemberInfoPath(memberId)).size(), 1U) << c.name;
+    }
+}
+
+TEST_F(ScraperFailure, RowThatCannotBeWrittenEndsTheRunWithTheWholeRowsBeforeIt)
+{
+    if (testsupport::RunningUnderWine()) {
+        GTEST_SKIP() << "Wine does not hold writes to byte ranges that another handle locked";
+    }
+    registry.AddSro("4",
+                    {Member("41", "One", ""), Member("42", "Two", ""), Member("43", "Three", "")});
+    registry.AddSro("5", {Member("51", "Never", "")});
+    window.SetLinks({SroLink("4"), SroLink("5")});
+    // The disk fills up in the middle of the second row.
+    std::optional<testsupport::FileWriteLimit> full;
+    std::string bytesBefore;
+    window.SetOnCall([&](const WindowCall& call) {
+        if (call.kind == Kind::LogLine && call.text.starts_with(u"Добавлено в базу: Two")) {
+            bytesBefore = ResultBytes();
+            full.emplace(std::filesystem::path(Utf16ToUtf8(ResultPath())), bytesBefore.size() + 5);
+        }
+    });
+    RunToEnd();
+    full.reset();
+
+    EXPECT_EQ(RequestPaths(),
+              (std::vector<std::string>{"/api/sro/4/member/list", "/api/member/41/info",
+                                        "/api/member/42/info"}));
+    std::vector<WindowCall> expected{Log(u"Добавлено в базу: Two; "),
+                                     Log(u"Ошибка: Cannot write file \"" + ResultPath() + u"\". " +
+                                         testsupport::FileWriteLimitText())};
+    Append(expected, EndStepReports(3, 3));
+    EXPECT_EQ(ReportsFrom(u"Добавлено в базу: Two"), expected);
+    EXPECT_TRUE(
+        bytesBefore.ends_with(Cp1251(u"\"Boss 41\";\"" + MemberPageLink("41") + u"\"\r\n")));
+    EXPECT_EQ(ResultBytes(), bytesBefore);
+    EXPECT_EQ(OpenedFiles(), std::vector<std::u16string>{ResultPath()});
+    EXPECT_FALSE(scraper->FatalException());
 }
 
 TEST_F(ScraperFailure, EarlyFailuresReturnTheWindowToIdleWithoutTouchingAFile)

@@ -22,8 +22,10 @@ constexpr auto RunLimit = 60s;
 ScraperRun::ScraperRun()
 {
     const auto* test = ::testing::UnitTest::GetInstance()->current_test_info();
-    folder = std::filesystem::temp_directory_path() /
-             (std::string("scraper_") + test->test_suite_name() + "_" + test->name());
+    // Parameterised tests have "/" in their names; the folder is one level all the same.
+    std::string name = std::string("scraper_") + test->test_suite_name() + "_" + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    folder = std::filesystem::temp_directory_path() / name;
     std::filesystem::remove_all(folder);
     std::filesystem::create_directories(folder);
     programFolder = Utf8ToUtf16(folder.string()) + u"/";

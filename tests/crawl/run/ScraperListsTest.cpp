@@ -51,6 +51,55 @@ TEST_F(ScraperRun, SkipListLeavesOutMatchingLinksAndMembersBeforeTheirRequests)
     EXPECT_EQ(ResultBytes().find("Skipped"), std::string::npos);
 }
 
+// The "Ссылка" column of a result file: the last value of every row after the header.
+std::vector<std::string> LinkColumn(const std::string& bytes)
+{
+    std::vector<std::string> links;
+    std::size_t lineStart = bytes.find("\r\n") + 2;
+    while (lineStart < bytes.size()) {
+        const std::size_t lineEnd = bytes.find("\r\n", lineStart);
+        const std::size_t valueStart = bytes.rfind(";\"", lineEnd) + 2;
+        links.push_back(bytes.substr(valueStart, lineEnd - 1 - valueStart));
+        lineStart = lineEnd + 2;
+    }
+    return links;
+}
+
+TEST_F(ScraperRun, RunCutShortContinuesWithTheLinksOfItsFileInSkipTxt)
+{
+    registry.AddSro(
+        "7", {NamedMember("71", "First"), NamedMember("72", "Second"), NamedMember("73", "Third")});
+    window.SetLinks({SroLink("7")});
+    window.SetOnCall([this](const WindowCall& call) {
+        if (call.kind == Kind::LogLine && call.text.starts_with(u"Добавлено в базу: Second")) {
+            scraper->Terminate();
+        }
+    });
+    RunToEnd();
+    const std::vector<std::string> done = LinkColumn(ResultBytes());
+    ASSERT_EQ(done, (std::vector<std::string>{Utf16ToUtf8(MemberPageLink("71")),
+                                              Utf16ToUtf8(MemberPageLink("72"))}));
+
+    std::string skip;
+    for (const std::string& link : done) {
+        skip += link + "\r\n";
+    }
+    WriteProgramFile("skip.txt", skip);
+    window.SetOnCall(nullptr);
+    const std::size_t before = registry.Server().Requests().size();
+    RunToEnd();
+
+    const auto requests = registry.Server().Requests();
+    std::vector<std::string> paths;
+    for (std::size_t i = before; i < requests.size(); ++i) {
+        paths.push_back(requests[i].Path());
+    }
+    EXPECT_EQ(paths, (std::vector<std::string>{FakeRegistry::MemberListPath("7"),
+                                               FakeRegistry::MemberInfoPath("73")}));
+    EXPECT_EQ(LinkColumn(ResultBytes()),
+              std::vector<std::string>{Utf16ToUtf8(MemberPageLink("73"))});
+}
+
 TEST_F(ScraperRun, EmptySkipListIsNotAnnounced)
 {
     WriteProgramFile("skip.txt", "");
