@@ -180,14 +180,15 @@ void TScraper::MemberStep(const json::JsonValue& item, std::int32_t index, std::
     const MemberRecord record = BuildMemberRecord(item, info, link);
     const bool mobilesOnly = ReadWindow([this] { return window_.MobilesOnly(); });
     const KeepDecision decision = DecideKeep(record.ShortName, record.Phones, mobilesOnly);
-    Log(decision.LogText);
     if (decision.Keep) {
+        // The row first: "Добавлено в базу" is said only of a row that is on the disk.
         try {
             resultFile_.AppendRow(record);
         } catch (const Error& error) {
             throw RowNotWritten{error};
         }
     }
+    Log(decision.LogText);
 }
 
 std::optional<std::u16string> TScraper::PostWithRetries(const std::function<std::u16string()>& post)

@@ -202,11 +202,12 @@ TEST_F(ScraperFailure, RowThatCannotBeWrittenEndsTheRunWithTheWholeRowsBeforeIt)
                     {Member("41", "One", ""), Member("42", "Two", ""), Member("43", "Three", "")});
     registry.AddSro("5", {Member("51", "Never", "")});
     window.SetLinks({SroLink("4"), SroLink("5")});
-    // The disk fills up in the middle of the second row.
+    // The disk fills up in the middle of the second row, which is written right after the
+    // progress of its member is shown.
     std::optional<testsupport::FileWriteLimit> full;
     std::string bytesBefore;
     window.SetOnCall([&](const WindowCall& call) {
-        if (call.kind == Kind::LogLine && call.text.starts_with(u"Добавлено в базу: Two")) {
+        if (call == Progress(1, 3)) {
             bytesBefore = ResultBytes();
             full.emplace(std::filesystem::path(Utf16ToUtf8(ResultPath())), bytesBefore.size() + 5);
         }
@@ -217,11 +218,13 @@ TEST_F(ScraperFailure, RowThatCannotBeWrittenEndsTheRunWithTheWholeRowsBeforeIt)
     EXPECT_EQ(RequestPaths(),
               (std::vector<std::string>{"/api/sro/4/member/list", "/api/member/41/info",
                                         "/api/member/42/info"}));
-    std::vector<WindowCall> expected{Log(u"Добавлено в базу: Two; "),
+    // The row that was not written is not reported as added.
+    std::vector<WindowCall> expected{Log(u"Добавлено в базу: One; "), Stages(2, 3),
+                                     Progress(1, 3),
                                      Log(u"Ошибка: Cannot write file \"" + ResultPath() + u"\". " +
                                          testsupport::FileWriteLimitText())};
     Append(expected, EndStepReports(3, 3));
-    EXPECT_EQ(ReportsFrom(u"Добавлено в базу: Two"), expected);
+    EXPECT_EQ(ReportsFrom(u"Добавлено в базу: One"), expected);
     EXPECT_TRUE(
         bytesBefore.ends_with(Cp1251(u"\"Boss 41\";\"" + MemberPageLink("41") + u"\"\r\n")));
     EXPECT_EQ(ResultBytes(), bytesBefore);
