@@ -1,0 +1,206 @@
+// Connections under the requests: a connection the server keeps alive carries the next request
+// to the same endpoint, and TLS sessions are resumed where the server closes every connection.
+#include "ClientTestSupport.h"
+
+#include <gtest/gtest.h>
+
+namespace crawl::http::testing {
+namespace {
+
+using testsupport::ConnectionCounts;
+using testsupport::Misbehaviour;
+
+std::vector<std::size_t> ConnectionsOf(const RegistryServer& server)
+{
+    std::vector<std::size_t> connections;
+    for (const auto& request : server.Requests()) {
+        connections.push_back(request.connection);
+    }
+    return connections;
+}
+
+void PostTimes(HttpClient& client, const RegistryServer& server, int times)
+{
+    for (int i = 0; i < times; ++i) {
+        EXPECT_EQ(client.Post(UrlOf(server, "/api/member/" + std::to_string(i) + "/info"),
+                              EmptyObjectBody),
+                  u"{}");
+    }
+}
+
+class KeptConnection : public ::testing::TestWithParam<Tls> {};
+
+INSTANTIATE_TEST_SUITE_P(Schemes, KeptConnection, ::testing::Values(Tls::Off, Tls::On),
+                         [](const auto& info) { return info.param == Tls::On ? "https" : "http"; });
+
+TEST_P(KeptConnection, CarriesEveryRequestToTheSameEndpointWithOneHandshake)
+{
+    RegistryServer server(GetParam());
+    server.KeepConnectionsAlive();
+    server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
+    HttpClient client;
+    Prepare(client);
+    PostTimes(client, server, 4);
+    EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 1, 1, 1}));
+    const std::size_t handshakes = GetParam() == Tls::On ? 1 : 0;
+    EXPECT_EQ(server.Counts(), (ConnectionCounts{.connections = 1, .fullHandshakes = handshakes}));
+}
+
+TEST_P(KeptConnection, ClosedByTheServerIsReplacedOnceWithoutError)
+{
+    // The server's close comes just after its answer (seen before sending) or just as the
+    // request arrives (the request is lost): either way the request goes out once more.
+    struct Case {
+        const char* name;
+        bool dropOnArrival;
+    };
+    for (const Case& c : {Case{"closed after the answer", false}, Case{"closed on arrival", true}}) {
+        SCOPED_TRACE(c.name);
+        RegistryServer server(GetParam());
+        server.KeepConnectionsAlive();
+        if (c.dropOnArrival) {
+            server.DropRequestsOnKeptConnections(1);
+            server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
+        } else {
+            server.SetHandler([](const auto&) {
+                return ScriptedAnswer{
+                    .raw = "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\n{}"};
+            });
+        }
+        HttpClient client;
+        Prepare(client);
+        PostTimes(client, server, 2);
+        EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 2}));
+        const auto requests = server.Requests();
+        ASSERT_EQ(requests.size(), 2u);
+        EXPECT_EQ(requests[1].Path(), "/api/member/1/info");
+        EXPECT_EQ(server.Counts().droppedRequests, c.dropOnArrival ? 1u : 0u);
+    }
+}
+
+TEST_P(KeptConnection, FailingAgainOnTheNewConnectionReportsTheFailure)
+{
+    RegistryServer server(GetParam());
+    server.KeepConnectionsAlive();
+    server.Answer("/api/member/0/info", ScriptedAnswer::Json("{}"));
+    server.Answer("/gone", ScriptedAnswer{.misbehaviour = Misbehaviour::CloseBeforeStatusLine});
+    HttpClient client;
+    Prepare(client);
+    PostTimes(client, server, 1);
+    EXPECT_EQ(PostAndCatch(client, UrlOf(server, "/gone"), EmptyObjectBody),
+              Fails("Connection Closed Gracefully."));
+    // Once on the kept connection, once on a new one, and no more.
+    EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 1, 2}));
+}
+
+TEST_P(KeptConnection, ResetAfterPartOfTheAnswerIsReportedAsOnANewConnection)
+{
+    const ScriptedAnswer broken{.headers = {{"Content-Length", "40"}},
+                                .body = std::string(40, 'x'),
+                                .misbehaviour = Misbehaviour::ResetMidAnswer};
+    RegistryServer fresh(GetParam());
+    fresh.Answer("/broken", broken);
+    HttpClient freshClient;
+    Prepare(freshClient);
+    const PostOutcome expected = PostAndCatch(freshClient, UrlOf(fresh, "/broken"), EmptyObjectBody);
+    ASSERT_NE(expected.error, "");
+
+    RegistryServer server(GetParam());
+    server.KeepConnectionsAlive();
+    server.Answer("/api/member/0/info", ScriptedAnswer::Json("{}"));
+    server.Answer("/broken", broken);
+    HttpClient client;
+    Prepare(client);
+    PostTimes(client, server, 1);
+    EXPECT_EQ(PostAndCatch(client, UrlOf(server, "/broken"), EmptyObjectBody), expected);
+    EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 1}));
+}
+
+TEST_P(KeptConnection, IdleFor15SecondsIsNotUsedAgain)
+{
+    RegistryServer server(GetParam());
+    server.KeepConnectionsAlive();
+    server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
+    HttpClient client;
+    Prepare(client);
+    auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
+    client.SetIdleClock([&now] { return now; });
+    PostTimes(client, server, 1);
+    now += std::chrono::milliseconds(14999);
+    PostTimes(client, server, 1);
+    now += std::chrono::seconds(15);
+    PostTimes(client, server, 1);
+    EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 1, 2}));
+}
+
+TEST_P(KeptConnection, RedirectReusesItOnlyForTheSameEndpoint)
+{
+    RegistryServer other(GetParam());
+    other.KeepConnectionsAlive();
+    other.Answer("/elsewhere", ScriptedAnswer::Json("[2]"));
+    RegistryServer server(GetParam());
+    server.KeepConnectionsAlive();
+    server.Answer("/here", ScriptedAnswer::Redirect(302, "/moved"));
+    server.Answer("/moved", ScriptedAnswer::Json("[1]"));
+    server.Answer("/away", ScriptedAnswer::Redirect(302, other.BaseUrl() + "/elsewhere"));
+    HttpClient client;
+    Prepare(client);
+    EXPECT_EQ(client.Post(UrlOf(server, "/here"), EmptyObjectBody), u"[1]");
+    EXPECT_EQ(client.Post(UrlOf(server, "/away"), EmptyObjectBody), u"[2]");
+    EXPECT_EQ(client.Post(UrlOf(server, "/here"), EmptyObjectBody), u"[1]");
+    EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 1, 1, 2, 2}));
+    EXPECT_EQ(ConnectionsOf(other), (std::vector<std::size_t>{1}));
+}
+
+TEST_P(KeptConnection, IsClosedByCloseConnection)
+{
+    RegistryServer server(GetParam());
+    server.KeepConnectionsAlive();
+    server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
+    HttpClient client;
+    Prepare(client);
+    PostTimes(client, server, 1);
+    client.CloseConnection();
+    PostTimes(client, server, 1);
+    EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 2}));
+}
+
+TEST(TlsSession, IsResumedByEveryNewConnectionToTheSameEndpoint)
+{
+    RegistryServer server(Tls::On);
+    server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
+    HttpClient client;
+    Prepare(client);
+    PostTimes(client, server, 4);
+    EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 2, 3, 4}));
+    EXPECT_EQ(server.Counts(),
+              (ConnectionCounts{.connections = 4, .fullHandshakes = 1, .resumedHandshakes = 3}));
+}
+
+TEST(TlsSession, RefusedResumptionGivesFullHandshakesWithoutError)
+{
+    RegistryServer server(Tls::On);
+    server.RefuseResumption();
+    server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
+    HttpClient client;
+    Prepare(client);
+    PostTimes(client, server, 3);
+    EXPECT_EQ(server.Counts(), (ConnectionCounts{.connections = 3, .fullHandshakes = 3}));
+}
+
+TEST(TlsSession, FailedHandshakeDropsTheOfferedSession)
+{
+    RegistryServer server(Tls::On);
+    server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
+    HttpClient client;
+    Prepare(client);
+    PostTimes(client, server, 1);
+    server.CloseDuringHandshake(1);
+    EXPECT_EQ(PostAndCatch(client, UrlOf(server, "/api/member/1/info"), EmptyObjectBody).error,
+              "Error connecting with SSL.\r\nEOF was observed that violates the protocol");
+    PostTimes(client, server, 1);
+    EXPECT_EQ(server.Counts(), (ConnectionCounts{.connections = 3, .fullHandshakes = 2}));
+}
+
+} // namespace
+} // namespace crawl::http::testing
