@@ -28,18 +28,30 @@ void PostTimes(HttpClient& client, const RegistryServer& server, int times)
     }
 }
 
-class KeptConnection : public ::testing::TestWithParam<Tls> {};
+void AnswerEveryPath(RegistryServer& server)
+{
+    server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
+}
+
+// A server that keeps every connection alive and answers "{}" on any path not scripted.
+class KeptConnection : public ::testing::TestWithParam<Tls> {
+protected:
+    KeptConnection()
+    {
+        server.KeepConnectionsAlive();
+        AnswerEveryPath(server);
+        Prepare(client);
+    }
+
+    RegistryServer server{GetParam()};
+    HttpClient client;
+};
 
 INSTANTIATE_TEST_SUITE_P(Schemes, KeptConnection, ::testing::Values(Tls::Off, Tls::On),
                          [](const auto& info) { return info.param == Tls::On ? "https" : "http"; });
 
 TEST_P(KeptConnection, CarriesEveryRequestToTheSameEndpointWithOneHandshake)
 {
-    RegistryServer server(GetParam());
-    server.KeepConnectionsAlive();
-    server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
-    HttpClient client;
-    Prepare(client);
     PostTimes(client, server, 4);
     EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 1, 1, 1}));
     const std::size_t handshakes = GetParam() == Tls::On ? 1 : 0;
@@ -60,7 +72,7 @@ TEST_P(KeptConnection, ClosedByTheServerIsReplacedOnceWithoutError)
         server.KeepConnectionsAlive();
         if (c.dropOnArrival) {
             server.DropRequestsOnKeptConnections(1);
-            server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
+            AnswerEveryPath(server);
         } else {
             server.SetHandler([](const auto&) {
                 return ScriptedAnswer{
@@ -80,12 +92,7 @@ TEST_P(KeptConnection, ClosedByTheServerIsReplacedOnceWithoutError)
 
 TEST_P(KeptConnection, FailingAgainOnTheNewConnectionReportsTheFailure)
 {
-    RegistryServer server(GetParam());
-    server.KeepConnectionsAlive();
-    server.Answer("/api/member/0/info", ScriptedAnswer::Json("{}"));
     server.Answer("/gone", ScriptedAnswer{.misbehaviour = Misbehaviour::CloseBeforeStatusLine});
-    HttpClient client;
-    Prepare(client);
     PostTimes(client, server, 1);
     EXPECT_EQ(PostAndCatch(client, UrlOf(server, "/gone"), EmptyObjectBody),
               Fails("Connection Closed Gracefully."));
@@ -105,12 +112,7 @@ TEST_P(KeptConnection, ResetAfterPartOfTheAnswerIsReportedAsOnANewConnection)
     const PostOutcome expected = PostAndCatch(freshClient, UrlOf(fresh, "/broken"), EmptyObjectBody);
     ASSERT_NE(expected.error, "");
 
-    RegistryServer server(GetParam());
-    server.KeepConnectionsAlive();
-    server.Answer("/api/member/0/info", ScriptedAnswer::Json("{}"));
     server.Answer("/broken", broken);
-    HttpClient client;
-    Prepare(client);
     PostTimes(client, server, 1);
     EXPECT_EQ(PostAndCatch(client, UrlOf(server, "/broken"), EmptyObjectBody), expected);
     EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 1}));
@@ -118,11 +120,6 @@ TEST_P(KeptConnection, ResetAfterPartOfTheAnswerIsReportedAsOnANewConnection)
 
 TEST_P(KeptConnection, IdleFor15SecondsIsNotUsedAgain)
 {
-    RegistryServer server(GetParam());
-    server.KeepConnectionsAlive();
-    server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
-    HttpClient client;
-    Prepare(client);
     auto now = std::chrono::steady_clock::time_point{} + std::chrono::hours(1);
     client.SetIdleClock([&now] { return now; });
     PostTimes(client, server, 1);
@@ -138,13 +135,9 @@ TEST_P(KeptConnection, RedirectReusesItOnlyForTheSameEndpoint)
     RegistryServer other(GetParam());
     other.KeepConnectionsAlive();
     other.Answer("/elsewhere", ScriptedAnswer::Json("[2]"));
-    RegistryServer server(GetParam());
-    server.KeepConnectionsAlive();
     server.Answer("/here", ScriptedAnswer::Redirect(302, "/moved"));
     server.Answer("/moved", ScriptedAnswer::Json("[1]"));
     server.Answer("/away", ScriptedAnswer::Redirect(302, other.BaseUrl() + "/elsewhere"));
-    HttpClient client;
-    Prepare(client);
     EXPECT_EQ(client.Post(UrlOf(server, "/here"), EmptyObjectBody), u"[1]");
     EXPECT_EQ(client.Post(UrlOf(server, "/away"), EmptyObjectBody), u"[2]");
     EXPECT_EQ(client.Post(UrlOf(server, "/here"), EmptyObjectBody), u"[1]");
@@ -154,11 +147,6 @@ TEST_P(KeptConnection, RedirectReusesItOnlyForTheSameEndpoint)
 
 TEST_P(KeptConnection, IsClosedByCloseConnection)
 {
-    RegistryServer server(GetParam());
-    server.KeepConnectionsAlive();
-    server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
-    HttpClient client;
-    Prepare(client);
     PostTimes(client, server, 1);
     client.CloseConnection();
     PostTimes(client, server, 1);
@@ -168,7 +156,7 @@ TEST_P(KeptConnection, IsClosedByCloseConnection)
 TEST(TlsSession, IsResumedByEveryNewConnectionToTheSameEndpoint)
 {
     RegistryServer server(Tls::On);
-    server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
+    AnswerEveryPath(server);
     HttpClient client;
     Prepare(client);
     PostTimes(client, server, 4);
@@ -181,7 +169,7 @@ TEST(TlsSession, RefusedResumptionGivesFullHandshakesWithoutError)
 {
     RegistryServer server(Tls::On);
     server.RefuseResumption();
-    server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
+    AnswerEveryPath(server);
     HttpClient client;
     Prepare(client);
     PostTimes(client, server, 3);
@@ -191,7 +179,7 @@ TEST(TlsSession, RefusedResumptionGivesFullHandshakesWithoutError)
 TEST(TlsSession, FailedHandshakeDropsTheOfferedSession)
 {
     RegistryServer server(Tls::On);
-    server.SetHandler([](const auto&) { return ScriptedAnswer::Json("{}"); });
+    AnswerEveryPath(server);
     HttpClient client;
     Prepare(client);
     PostTimes(client, server, 1);
