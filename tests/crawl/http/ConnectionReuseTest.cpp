@@ -48,7 +48,7 @@ protected:
 };
 
 INSTANTIATE_TEST_SUITE_P(Schemes, KeptConnection, ::testing::Values(Tls::Off, Tls::On),
-                         [](const auto& info) { return info.param == Tls::On ? "https" : "http"; });
+                         [](const auto& test) { return test.param == Tls::On ? "https" : "http"; });
 
 TEST_P(KeptConnection, CarriesEveryRequestToTheSameEndpointWithOneHandshake)
 {
@@ -109,8 +109,9 @@ TEST_P(KeptConnection, ResetAfterPartOfTheAnswerIsReportedAsOnANewConnection)
     fresh.Answer("/broken", broken);
     HttpClient freshClient;
     Prepare(freshClient);
+    // A socket error, or under Wine (which reports the reset as a close) the part that came.
     const PostOutcome expected = PostAndCatch(freshClient, UrlOf(fresh, "/broken"), EmptyObjectBody);
-    ASSERT_NE(expected.error, "");
+    ASSERT_NE(expected, Succeeds(broken.body));
 
     server.Answer("/broken", broken);
     PostTimes(client, server, 1);
