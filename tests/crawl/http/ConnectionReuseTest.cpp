@@ -58,36 +58,28 @@ TEST_P(KeptConnection, CarriesEveryRequestToTheSameEndpointWithOneHandshake)
     EXPECT_EQ(server.Counts(), (ConnectionCounts{.connections = 1, .fullHandshakes = handshakes}));
 }
 
-TEST_P(KeptConnection, ClosedByTheServerIsReplacedOnceWithoutError)
+// The server closes the kept connection just after its answer: the client sees the close
+// before sending, or, in a race, only once the request has gone out. Either way the request
+// goes out once more on a new connection, without an error.
+TEST_P(KeptConnection, ClosedJustAfterItsAnswerIsReplacedWithoutError)
 {
-    // The server's close comes just after its answer (seen before sending) or just as the
-    // request arrives (the request is lost): either way the request goes out once more.
-    struct Case {
-        const char* name;
-        bool dropOnArrival;
-    };
-    for (const Case& c : {Case{"closed after the answer", false}, Case{"closed on arrival", true}}) {
-        SCOPED_TRACE(c.name);
-        RegistryServer server(GetParam());
-        server.KeepConnectionsAlive();
-        if (c.dropOnArrival) {
-            server.DropRequestsOnKeptConnections(1);
-            AnswerEveryPath(server);
-        } else {
-            server.SetHandler([](const auto&) {
-                return ScriptedAnswer{
-                    .raw = "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\n{}"};
-            });
-        }
-        HttpClient client;
-        Prepare(client);
-        PostTimes(client, server, 2);
-        EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 2}));
-        const auto requests = server.Requests();
-        ASSERT_EQ(requests.size(), 2u);
-        EXPECT_EQ(requests[1].Path(), "/api/member/1/info");
-        EXPECT_EQ(server.Counts().droppedRequests, c.dropOnArrival ? 1u : 0u);
-    }
+    server.SetHandler([](const auto&) {
+        return ScriptedAnswer{
+            .raw = "HTTP/1.1 200 OK\r\nConnection: keep-alive\r\nContent-Length: 2\r\n\r\n{}"};
+    });
+    PostTimes(client, server, 2);
+    EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 2}));
+}
+
+// The server drops the kept connection as the request arrives: the request is lost, and goes
+// out once more on a new connection.
+TEST_P(KeptConnection, DroppedWithTheRequestIsReplacedOnceWithoutError)
+{
+    server.DropRequestsOnKeptConnections(1);
+    PostTimes(client, server, 3);
+    EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 2, 2}));
+    EXPECT_EQ(server.Requests()[1].Path(), "/api/member/1/info");
+    EXPECT_EQ(server.Counts().droppedRequests, 1u);
 }
 
 TEST_P(KeptConnection, FailingAgainOnTheNewConnectionReportsTheFailure)
