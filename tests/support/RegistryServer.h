@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -56,6 +57,12 @@ struct ConnectionCounts {
     std::size_t droppedRequests = 0;
 
     bool operator==(const ConnectionCounts&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const ConnectionCounts& counts)
+    {
+        return out << counts.connections << " connections, " << counts.fullHandshakes
+                   << " full and " << counts.resumedHandshakes << " resumed handshakes, "
+                   << counts.droppedRequests << " dropped requests";
+    }
 };
 
 // Formed as the status line "HTTP/1.1 <status> <reason>", the headers and the body.

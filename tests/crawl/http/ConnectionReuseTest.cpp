@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <thread>
+
 namespace crawl::http::testing {
 namespace {
 
@@ -144,6 +147,30 @@ TEST_P(KeptConnection, IsClosedByCloseConnection)
     client.CloseConnection();
     PostTimes(client, server, 1);
     EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 2}));
+}
+
+// The connection passes between the UI thread and a worker with the waits of each request's
+// own thread: the UI thread's message hook never runs on the worker.
+TEST_P(KeptConnection, WaitsAsTheThreadOfEachRequestWaits)
+{
+    server.Answer("/slow", Delayed(ScriptedAnswer::Json("[1]"), 600ms));
+    std::atomic<int> uiRounds = 0;
+    client.SetUiThreadHook(std::this_thread::get_id(), [&] { ++uiRounds; });
+    const auto slowPost = [this] {
+        return PostAndCatch(client, UrlOf(server, "/slow"), EmptyObjectBody);
+    };
+    EXPECT_EQ(slowPost(), Succeeds("[1]"));
+    const int afterUiPost = uiRounds.load();
+    EXPECT_GE(afterUiPost, 1);
+
+    PostOutcome workerOutcome;
+    std::thread([&] { workerOutcome = slowPost(); }).join();
+    EXPECT_EQ(workerOutcome, Succeeds("[1]"));
+    EXPECT_EQ(uiRounds.load(), afterUiPost);
+
+    EXPECT_EQ(slowPost(), Succeeds("[1]"));
+    EXPECT_GT(uiRounds.load(), afterUiPost);
+    EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 1, 1}));
 }
 
 TEST(TlsSession, IsResumedByEveryNewConnectionToTheSameEndpoint)
