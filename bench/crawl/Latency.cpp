@@ -42,8 +42,7 @@ struct RunFigures {
 
 ConnectionCounts Difference(const ConnectionCounts& after, const ConnectionCounts& before)
 {
-    return {after.connections - before.connections,
-            after.fullHandshakes - before.fullHandshakes,
+    return {after.connections - before.connections, after.fullHandshakes - before.fullHandshakes,
             after.resumedHandshakes - before.resumedHandshakes,
             after.droppedRequests - before.droppedRequests};
 }
@@ -101,9 +100,9 @@ int main(int argc, char** argv)
         }
         std::vector<double> local;
         for (long repetition = 0; repetition < NoDelayRepetitions; ++repetition) {
-            local.push_back(RunBehindProxy(registry, std::chrono::milliseconds(0), programFolder,
-                                           requests)
-                                .secondsPerRequest);
+            local.push_back(
+                RunBehindProxy(registry, std::chrono::milliseconds(0), programFolder, requests)
+                    .secondsPerRequest);
         }
         const RunFigures delayed = RunBehindProxy(registry, oneWay, programFolder, requests);
         const double localSeconds = bench::Median(local);

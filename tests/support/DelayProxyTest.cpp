@@ -1,8 +1,8 @@
 // The delaying proxy hands every byte on unchanged in both directions and passes closes on,
 // whether the server keeps its connections alive or closes each one.
+#include "tests/support/DelayProxy.h"
 #include "crawl/http/HttpClient.h"
 #include "crawl/text/Text.h"
-#include "tests/support/DelayProxy.h"
 #include "tests/support/RegistryServer.h"
 
 #include <gtest/gtest.h>

@@ -105,7 +105,8 @@ TEST_P(KeptConnection, ResetAfterPartOfTheAnswerIsReportedAsOnANewConnection)
     HttpClient freshClient;
     Prepare(freshClient);
     // A socket error, or under Wine (which reports the reset as a close) the part that came.
-    const PostOutcome expected = PostAndCatch(freshClient, UrlOf(fresh, "/broken"), EmptyObjectBody);
+    const PostOutcome expected =
+        PostAndCatch(freshClient, UrlOf(fresh, "/broken"), EmptyObjectBody);
     ASSERT_NE(expected, Succeeds(broken.body));
 
     server.Answer("/broken", broken);
