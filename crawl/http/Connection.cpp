@@ -1,5 +1,6 @@
 #include "crawl/http/Connection.h"
 
+#include "crawl/Error.h"
 #include "crawl/http/Connector.h"
 #include "crawl/http/Resolver.h"
 #include "crawl/http/SocketCalls.h"
@@ -45,7 +46,11 @@ Connection::Connection(const RequestUrl& url, TlsClientContext& tls, const WaitP
 
 bool Connection::PeerClosedOrSpoke()
 {
-    return input_.Buffered() || PollReadable(tcp_->Socket(), std::chrono::milliseconds(0));
+    try {
+        return input_.Buffered() || PollReadable(tcp_->Socket(), std::chrono::milliseconds(0));
+    } catch (const Error&) {
+        return true; // a socket that cannot even be looked at carries no request either
+    }
 }
 
 } // namespace crawl::http
