@@ -25,7 +25,8 @@ members="${1:-100000}"
 bash scripts/install-deps.sh
 cmake --preset release
 cmake --build --preset release -j2 --target \
-  crawl_throughput_bench crawl_pacing_bench crawl_outage_bench crawl_scale_bench startup_bench \
+  crawl_throughput_bench crawl_pacing_bench crawl_outage_bench crawl_latency_bench \
+  crawl_scale_bench startup_bench \
   json_bench cookie_bench
 
 export QT_QPA_PLATFORM=offscreen
@@ -39,6 +40,7 @@ bench=build/release/bench
 echo; "$bench/crawl/crawl_throughput_bench" 2000 5
 echo; "$bench/crawl/crawl_pacing_bench" 30 3
 echo; "$bench/crawl/crawl_outage_bench" 2000 30
+echo; "$bench/crawl/crawl_latency_bench" 200 25
 echo; "$bench/crawl/crawl_scale_bench" "$members"
 echo; "$bench/crawl/startup_bench" 9
 echo; "$bench/json_bench"

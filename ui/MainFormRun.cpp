@@ -132,6 +132,8 @@ void TMainForm::UpdateBusyState(bool cursorHourGlass)
         endedWorker_ = worker;
     }
     worker_.reset();
+    // The run has made its last request: its kept connection is not left to idle.
+    IdHTTP1.CloseConnection();
     AppendTimeStampedLine(u"Работа завершена");
     // The controls come back even when the log file cannot be written.
     view_.SetEnabled(Control::UrlsMemo, true);

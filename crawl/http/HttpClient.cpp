@@ -56,6 +56,19 @@ void HttpClient::SetTimeouts(HttpTimeouts timeouts)
     state_->timeouts = timeouts;
 }
 
+void HttpClient::CloseConnection()
+{
+    if (const auto pass = state_->gate.TryEnter()) {
+        state_->exchange.Close();
+    }
+}
+
+void HttpClient::SetIdleClock(std::function<std::chrono::steady_clock::time_point()> now)
+{
+    const auto pass = state_->gate.Enter({});
+    state_->exchange.SetIdleClock(std::move(now));
+}
+
 std::u16string HttpClient::Post(std::u16string_view url, const std::vector<std::u16string>& lines)
 {
     WaitPolicy policy;

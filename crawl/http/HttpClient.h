@@ -78,6 +78,12 @@ public:
     // For requests that start afterwards.
     void SetTimeouts(HttpTimeouts timeouts);
 
+    // Closes the connection that the last answer kept alive (the end of a run; destroying the
+    // client does it too). Does nothing while a request runs: that request owns it.
+    void CloseConnection();
+    // The clock that tells how long a kept connection has been idle; tests set their own.
+    void SetIdleClock(std::function<std::chrono::steady_clock::time_point()> now);
+
 private:
     struct State;
     std::unique_ptr<State> state_;

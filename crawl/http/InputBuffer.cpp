@@ -27,6 +27,7 @@ bool InputBuffer::Fill()
     const std::size_t received = transport_.Receive(pending_.data() + oldSize, ReceiveSize);
     pending_.resize(oldSize + received);
     closed_ = received == 0;
+    receivedCount_ += received;
     return !closed_;
 }
 

@@ -31,6 +31,10 @@ public:
 
     // True once a receive has seen the peer close the connection.
     bool Closed() const { return closed_; }
+    // The number of bytes that have arrived so far.
+    std::size_t ReceivedCount() const { return receivedCount_; }
+    // True while bytes that arrived are not yet consumed.
+    bool Buffered() const { return Available() > 0; }
 
 private:
     std::size_t Available() const { return pending_.size() - position_; }
@@ -42,6 +46,7 @@ private:
     std::string pending_;
     std::size_t position_ = 0;
     bool closed_ = false;
+    std::size_t receivedCount_ = 0;
 };
 
 } // namespace crawl::http

@@ -35,7 +35,9 @@ std::u16string AnswerText(const std::string& body, const AnswerHead& head)
 
 } // namespace
 
-RequestExchange::RequestExchange() : cookies_(std::make_unique<CookieStore>())
+RequestExchange::RequestExchange()
+    : now_([] { return std::chrono::steady_clock::now(); }),
+      cookies_(std::make_unique<CookieStore>())
 {
 }
 
@@ -53,13 +55,57 @@ void RequestExchange::StoreCookies(const AnswerHead& head, const RequestUrl& url
     }
 }
 
-void RequestExchange::Send(const RequestUrl& target, const RequestLine& request,
-                           const RequestSettings& settings, const WaitPolicy& policy)
+void RequestExchange::Close()
 {
-    if (!connection_ || !connection_->Endpoint().SameEndpoint(target)) {
-        connection_.reset();
-        connection_ = std::make_unique<Connection>(target, policy);
+    connection_.reset();
+}
+
+void RequestExchange::SetIdleClock(IdleClock clock)
+{
+    now_ = std::move(clock);
+}
+
+bool RequestExchange::KeptConnectionServes(const RequestUrl& target)
+{
+    if (!connection_) {
+        return false;
     }
+    if (connection_->Endpoint().SameEndpoint(target) && now_() - keptSince_ < MaxIdleTime &&
+        !connection_->PeerClosedOrSpoke()) {
+        return true;
+    }
+    connection_.reset();
+    return false;
+}
+
+AnswerHead RequestExchange::Exchange(const RequestUrl& target, const RequestLine& request,
+                                     const RequestSettings& settings, const WaitPolicy& policy,
+                                     bool& resent)
+{
+    if (KeptConnectionServes(target)) {
+        connection_->SetPolicy(policy);
+        const std::size_t receivedBefore = connection_->Input().ReceivedCount();
+        try {
+            Send(target, request, settings);
+            return ReadFinalHead(target);
+        } catch (const ReadTimedOut&) {
+            throw; // a server that is slow, not gone
+        } catch (const Error&) {
+            if (resent || connection_->Input().ReceivedCount() != receivedBefore) {
+                throw;
+            }
+            resent = true;
+            connection_.reset();
+        }
+    }
+    connection_ = std::make_unique<Connection>(target, tls_, policy);
+    Send(target, request, settings);
+    return ReadFinalHead(target);
+}
+
+void RequestExchange::Send(const RequestUrl& target, const RequestLine& request,
+                           const RequestSettings& settings)
+{
     const std::u16string cookies = cookies_->HeaderFor(CookieUrlOf(target));
     const std::optional<std::size_t> length =
         request.body ? std::optional(request.body->size()) : std::nullopt;
@@ -87,20 +133,21 @@ void RequestExchange::EndExchange(const AnswerHead& head)
 {
     if (!KeepsAlive(head) || connection_->Input().Closed()) {
         connection_.reset();
+        return;
     }
+    keptSince_ = now_();
 }
 
 std::u16string RequestExchange::Post(std::u16string_view url, const std::string& body,
                                      const RequestSettings& settings, const WaitPolicy& policy)
 {
-    connection_.reset();
     RequestUrl target = ResolveRequestUrl(url, previousUrl_);
     RequestLine request{u"POST", body};
+    bool resent = false;
     try {
         for (int redirects = 0;;) {
             previousUrl_ = target;
-            Send(target, request, settings, policy);
-            const AnswerHead head = ReadFinalHead(target);
+            const AnswerHead head = Exchange(target, request, settings, policy, resent);
             const AnswerOutcome outcome = OutcomeOf(head);
             if (outcome == AnswerOutcome::NoBody) {
                 EndExchange(head);

@@ -47,6 +47,17 @@ std::unique_ptr<RequestGate::Pass> RequestGate::Enter(const WaitPolicy& policy)
     return std::make_unique<Pass>(*this);
 }
 
+std::unique_ptr<RequestGate::Pass> RequestGate::TryEnter()
+{
+    const std::lock_guard lock(mutex_);
+    if (busy_ || !inside_.empty()) {
+        return nullptr;
+    }
+    inside_.push_back(std::this_thread::get_id());
+    busy_ = true;
+    return std::make_unique<Pass>(*this);
+}
+
 void RequestGate::Leave()
 {
     const std::lock_guard lock(mutex_);

@@ -29,6 +29,8 @@ public:
     // thread keeps handling its messages while it waits, since the running request may
     // itself be waiting for the UI thread.
     [[nodiscard]] std::unique_ptr<Pass> Enter(const WaitPolicy& policy);
+    // The pass when no request runs or waits; nothing otherwise.
+    [[nodiscard]] std::unique_ptr<Pass> TryEnter();
 
 private:
     void Leave();

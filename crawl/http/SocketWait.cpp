@@ -14,7 +14,7 @@ void WaitReadable(int socket, const WaitPolicy& policy)
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
-            throw Error(u"Read timed out.");
+            throw ReadTimedOut();
         }
         const auto slice = policy.OnUiThread() ? std::min(left, UiDataSlice) : left;
         if (PollReadable(socket, slice)) {

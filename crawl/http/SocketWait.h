@@ -1,5 +1,7 @@
 #pragma once
 
+#include "crawl/Error.h"
+
 #include <chrono>
 #include <functional>
 
@@ -19,6 +21,13 @@ struct WaitPolicy {
     std::chrono::milliseconds uiConnectTimeout{};
 
     bool OnUiThread() const { return static_cast<bool>(processMessages); }
+};
+
+// A wait for data that gave up: told apart from other failures because a kept connection that
+// fails otherwise before its answer begins is worth one more try on a new connection.
+class ReadTimedOut : public Error {
+public:
+    ReadTimedOut() : Error(u"Read timed out.") {}
 };
 
 // Returns once `socket` is readable (data or close); throws "Read timed out." when nothing

@@ -12,6 +12,14 @@ TcpTransport::TcpTransport(SocketHandle socket, WaitPolicy policy)
     SetSocketTimeouts(socket_.Get(), policy_.readTimeout);
 }
 
+void TcpTransport::SetPolicy(WaitPolicy policy)
+{
+    if (policy.readTimeout != policy_.readTimeout) {
+        SetSocketTimeouts(socket_.Get(), policy.readTimeout);
+    }
+    policy_ = std::move(policy);
+}
+
 std::size_t TcpTransport::Receive(char* buffer, std::size_t size)
 {
     for (;;) {

@@ -16,6 +16,8 @@ public:
 
     int Socket() const { return socket_.Get(); }
     const WaitPolicy& Policy() const { return policy_; }
+    // The waits of the request that takes over a kept connection, perhaps on another thread.
+    void SetPolicy(WaitPolicy policy);
 
 private:
     SocketHandle socket_;

@@ -22,6 +22,10 @@ struct TlsFunctions {
     decltype(&::SSL_write) SSL_write;
     decltype(&::SSL_get_error) SSL_get_error;
     decltype(&::SSL_pending) SSL_pending;
+    decltype(&::SSL_set_shutdown) SSL_set_shutdown;
+    decltype(&::SSL_get1_session) SSL_get1_session;
+    decltype(&::SSL_set_session) SSL_set_session;
+    decltype(&::SSL_SESSION_free) SSL_SESSION_free;
     decltype(&::ERR_get_error) ERR_get_error;
     decltype(&::ERR_peek_error) ERR_peek_error;
     decltype(&::ERR_error_string_n) ERR_error_string_n;

@@ -65,6 +65,10 @@ std::optional<TlsFunctions> Load(const TlsLibraryFiles& files)
         Resolve(ssl, "SSL_connect", f.SSL_connect) && Resolve(ssl, "SSL_read", f.SSL_read) &&
         Resolve(ssl, "SSL_write", f.SSL_write) && Resolve(ssl, "SSL_get_error", f.SSL_get_error) &&
         Resolve(ssl, "SSL_pending", f.SSL_pending) &&
+        Resolve(ssl, "SSL_set_shutdown", f.SSL_set_shutdown) &&
+        Resolve(ssl, "SSL_get1_session", f.SSL_get1_session) &&
+        Resolve(ssl, "SSL_set_session", f.SSL_set_session) &&
+        Resolve(ssl, "SSL_SESSION_free", f.SSL_SESSION_free) &&
         Resolve(crypto, "ERR_get_error", f.ERR_get_error) &&
         Resolve(crypto, "ERR_peek_error", f.ERR_peek_error) &&
         Resolve(crypto, "ERR_error_string_n", f.ERR_error_string_n) &&

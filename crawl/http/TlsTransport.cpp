@@ -53,25 +53,14 @@ constexpr std::u16string_view EofText = u"EOF was observed that violates the pro
 
 } // namespace
 
-TlsTransport::TlsTransport(std::unique_ptr<TcpTransport> tcp, const std::u16string& host,
+TlsTransport::TlsTransport(std::unique_ptr<TcpTransport> tcp, TlsClientContext& client,
+                           const std::u16string& host, const std::u16string& endpoint,
                            bool ipLiteral)
     : tcp_(std::move(tcp))
 {
+    ssl_ctx_st* context = client.Context();
     const TlsFunctions& tls = LoadedTlsFunctions();
-    tls.ERR_clear_error();
-    context_.reset(tls.SSL_CTX_new(tls.TLS_client_method()));
-    if (!context_ ||
-        tls.SSL_CTX_ctrl(context_.get(), SSL_CTRL_SET_MIN_PROTO_VERSION, TLS1_2_VERSION, nullptr) !=
-            1 ||
-        tls.SSL_CTX_ctrl(context_.get(), SSL_CTRL_SET_MAX_PROTO_VERSION, TLS1_2_VERSION, nullptr) !=
-            1) {
-        const std::u16string detail = ErrorString(tls, tls.ERR_peek_error());
-        throw Error(u"Error creating SSL context.\r\n" + detail);
-    }
-    tls.SSL_CTX_set_verify(context_.get(), SSL_VERIFY_NONE, nullptr);
-    tls.SSL_CTX_ctrl(context_.get(), SSL_CTRL_MODE, SSL_MODE_AUTO_RETRY, nullptr);
-
-    session_.reset(tls.SSL_new(context_.get()));
+    session_.reset(tls.SSL_new(context));
     if (!session_ || tls.SSL_set_fd(session_.get(), tcp_->Socket()) != 1) {
         throw Error(u"Error creating SSL session.");
     }
@@ -83,17 +72,29 @@ TlsTransport::TlsTransport(std::unique_ptr<TcpTransport> tcp, const std::u16stri
                      name.data());
         tls.ERR_clear_error();
     }
+    // A server that does not resume it simply makes a full handshake.
+    if (ssl_session_st* offered = client.SessionFor(endpoint)) {
+        tls.SSL_set_session(session_.get(), offered);
+        tls.ERR_clear_error();
+    }
     ClearSocketError();
     const int result = WithoutBrokenPipeSignal([&] { return tls.SSL_connect(session_.get()); });
     const int socketError = LastSocketError();
     if (result != 1) {
+        client.Forget();
         ThrowHandshakeFailure(tls, tls.SSL_get_error(session_.get(), result), socketError);
     }
+    client.Remember(endpoint, tls.SSL_get1_session(session_.get()));
 }
 
-void TlsTransport::ContextFree::operator()(ssl_ctx_st* context) const
+TlsTransport::~TlsTransport()
 {
-    LoadedTlsFunctions().SSL_CTX_free(context);
+    // The connection is closed without a close_notify, as it always was; marking it shut down
+    // keeps the library from declaring its session unfit for resumption.
+    if (session_ && !failed_) {
+        LoadedTlsFunctions().SSL_set_shutdown(session_.get(),
+                                              SSL_SENT_SHUTDOWN | SSL_RECEIVED_SHUTDOWN);
+    }
 }
 
 void TlsTransport::SessionFree::operator()(ssl_st* session) const
@@ -126,13 +127,15 @@ std::size_t TlsTransport::Receive(char* buffer, std::size_t size)
     // inside a record.
     if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE ||
         (error == SSL_ERROR_SYSCALL && first == 0 && IsTimeoutError(socketError))) {
-        throw Error(u"Read timed out.");
+        failed_ = true;
+        throw ReadTimedOut();
     }
     // A close without the close_notify alert ends the data like a proper one.
     if ((error == SSL_ERROR_SYSCALL && first == 0 && socketError == 0) ||
         ERR_GET_REASON(first) == SSL_R_UNEXPECTED_EOF_WHILE_READING) {
         return 0;
     }
+    failed_ = true;
     if (error == SSL_ERROR_SYSCALL && first == 0) {
         ThrowSocketError(socketError);
     }
@@ -154,6 +157,7 @@ void TlsTransport::Send(std::string_view bytes)
             bytes.remove_prefix(static_cast<std::size_t>(sent));
             continue;
         }
+        failed_ = true;
         const int error = tls.SSL_get_error(session_.get(), sent);
         const unsigned long first = tls.ERR_peek_error();
         if (error == SSL_ERROR_WANT_READ || error == SSL_ERROR_WANT_WRITE) {

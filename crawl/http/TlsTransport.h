@@ -1,11 +1,11 @@
 #pragma once
 
 #include "crawl/http/TcpTransport.h"
+#include "crawl/http/TlsClientContext.h"
 
 #include <memory>
 #include <string>
 
-struct ssl_ctx_st;
 struct ssl_st;
 
 // A TLS 1.2 client connection over a connected TCP socket.
@@ -13,25 +13,30 @@ namespace crawl::http {
 
 class TlsTransport : public Transport {
 public:
-    // Loads the TLS library on first use, creates a new context (TLS 1.2 only, default
-    // ciphers, no certificate verification) and performs the handshake, with the server name
-    // `host` unless it is an IP address literal. Throws the TLS messages of the client.
-    TlsTransport(std::unique_ptr<TcpTransport> tcp, const std::u16string& host, bool ipLiteral);
+    // Performs the handshake in the client's context, with the server name `host` unless it
+    // is an IP address literal, offering the session of the last handshake with the same
+    // endpoint ("host:port"). Throws the TLS messages of the client; a failed handshake makes
+    // the client offer no session any more.
+    TlsTransport(std::unique_ptr<TcpTransport> tcp, TlsClientContext& client,
+                 const std::u16string& host, const std::u16string& endpoint, bool ipLiteral);
+    ~TlsTransport() override;
+    TlsTransport(const TlsTransport&) = delete;
+    TlsTransport& operator=(const TlsTransport&) = delete;
 
     std::size_t Receive(char* buffer, std::size_t size) override;
     void Send(std::string_view bytes) override;
 
+    TcpTransport& Tcp() { return *tcp_; }
+
 private:
-    struct ContextFree {
-        void operator()(ssl_ctx_st* context) const;
-    };
     struct SessionFree {
         void operator()(ssl_st* session) const;
     };
 
     std::unique_ptr<TcpTransport> tcp_;
-    std::unique_ptr<ssl_ctx_st, ContextFree> context_; // lives as long as its connection
     std::unique_ptr<ssl_st, SessionFree> session_;
+    // Set once a receive or send has failed: such a connection's session is not resumed.
+    bool failed_ = false;
 };
 
 } // namespace crawl::http

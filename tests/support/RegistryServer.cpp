@@ -24,6 +24,9 @@ constexpr std::chrono::milliseconds AcceptPollSlice{50};
 // After its answer a connection waits this long for the client to close, so that closing
 // does not reset the connection while the client still reads.
 constexpr std::chrono::milliseconds LingerTime{500};
+// Before a reset after part of an answer: time for the client to read that part, so that it
+// meets the reset in the middle of the answer, not before it.
+constexpr std::chrono::milliseconds BeforeResetTime{100};
 
 struct Script {
     std::vector<ScriptedAnswer> answers;
@@ -92,6 +95,9 @@ struct RegistryServer::State {
     std::map<std::string, Script, std::less<>> scripts;
     Handler handler;
     int handshakesToClose = 0;
+    bool keepAlive = false;
+    int keptRequestsToDrop = 0;
+    ConnectionCounts counts;
     std::vector<RecordedRequest> requests;
     std::set<int> liveSockets;
     std::list<Worker> workers;
@@ -100,7 +106,10 @@ struct RegistryServer::State {
     void AcceptLoop();
     void ReapFinishedWorkers(std::unique_lock<std::mutex>& lock);
     void Serve(int socket, std::size_t connectionNumber);
-    void Converse(ServerConnection& connection, std::size_t connectionNumber);
+    // How the conversation ended: AfterAnswer::Reset when the connection is to be reset.
+    AfterAnswer Converse(ServerConnection& connection, std::size_t connectionNumber);
+    void CountHandshake(const ServerConnection& connection);
+    bool DropsKeptRequest();
     ScriptedAnswer ChooseAnswer(const RecordedRequest& request);
     bool SleepUnlessStopping(std::chrono::milliseconds delay);
 };
@@ -128,6 +137,7 @@ void RegistryServer::State::AcceptLoop()
         SetNonBlocking(socket);
         liveSockets.insert(socket);
         const std::size_t number = ++connectionCount;
+        counts.connections = connectionCount;
         Worker& worker = workers.emplace_back();
         worker.thread = std::thread([this, socket, number, &worker] {
             Serve(socket, number);
@@ -171,8 +181,17 @@ void RegistryServer::State::Serve(int socket, std::size_t connectionNumber)
             const std::unique_ptr<ServerConnection> connection =
                 tlsContext ? tlsContext->MakeConnection(socket, stopRequested)
                            : MakePlainConnection(socket, stopRequested);
+            AfterAnswer end = AfterAnswer::Close;
             if (connection->Accept()) {
-                Converse(*connection, connectionNumber);
+                CountHandshake(*connection);
+                end = Converse(*connection, connectionNumber);
+            }
+            if (end == AfterAnswer::Reset) {
+                SleepUnlessStopping(BeforeResetTime);
+                std::lock_guard lock(mutex);
+                liveSockets.erase(socket);
+                CloseWithReset(socket);
+                return;
             }
             connection->FinishSending();
         }
@@ -185,13 +204,37 @@ void RegistryServer::State::Serve(int socket, std::size_t connectionNumber)
     CloseSocket(socket);
 }
 
-void RegistryServer::State::Converse(ServerConnection& connection, std::size_t connectionNumber)
+void RegistryServer::State::CountHandshake(const ServerConnection& connection)
+{
+    if (!tlsContext) {
+        return;
+    }
+    std::lock_guard lock(mutex);
+    ++(connection.Resumed() ? counts.resumedHandshakes : counts.fullHandshakes);
+}
+
+bool RegistryServer::State::DropsKeptRequest()
+{
+    std::lock_guard lock(mutex);
+    if (keptRequestsToDrop == 0) {
+        return false;
+    }
+    --keptRequestsToDrop;
+    ++counts.droppedRequests;
+    return true;
+}
+
+AfterAnswer RegistryServer::State::Converse(ServerConnection& connection,
+                                            std::size_t connectionNumber)
 {
     std::string pending;
-    for (;;) {
+    for (bool kept = false;; kept = true) {
         std::optional<RecordedRequest> request = ReadRequest(connection, pending);
         if (!request) {
-            return;
+            return AfterAnswer::Close;
+        }
+        if (kept && DropsKeptRequest()) {
+            return AfterAnswer::Close;
         }
         request->received = std::chrono::steady_clock::now();
         request->connection = connectionNumber;
@@ -210,16 +253,23 @@ void RegistryServer::State::Converse(ServerConnection& connection, std::size_t c
                 ScriptedAnswer{.status = 500, .reason = "Handler Failed", .body = error.what()};
         }
         if (!SleepUnlessStopping(answer.delay)) {
-            return;
+            return AfterAnswer::Close;
         }
         if (answer.misbehaviour == Misbehaviour::NeverAnswer) {
             char discard[4096];
             while (connection.Read(discard, sizeof discard) > 0) {
             }
-            return;
+            return AfterAnswer::Close;
         }
-        if (!SendAnswer(connection, answer)) {
-            return;
+        {
+            std::lock_guard lock(mutex);
+            if (keepAlive && !answer.raw && !FindHeader(answer.headers, "Connection")) {
+                answer.headers.emplace_back("Connection", "keep-alive");
+            }
+        }
+        const AfterAnswer after = SendAnswer(connection, answer);
+        if (after != AfterAnswer::KeepOpen) {
+            return after;
         }
     }
 }
@@ -336,6 +386,32 @@ void RegistryServer::CloseDuringHandshake(int count)
     }
     std::lock_guard lock(state_->mutex);
     state_->handshakesToClose = count;
+}
+
+void RegistryServer::KeepConnectionsAlive()
+{
+    std::lock_guard lock(state_->mutex);
+    state_->keepAlive = true;
+}
+
+void RegistryServer::DropRequestsOnKeptConnections(int count)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->keptRequestsToDrop = count;
+}
+
+void RegistryServer::RefuseResumption()
+{
+    if (state_->tls != Tls::On) {
+        throw std::logic_error("RefuseResumption needs a TLS server");
+    }
+    state_->tlsContext->RefuseResumption();
+}
+
+ConnectionCounts RegistryServer::Counts() const
+{
+    std::lock_guard lock(state_->mutex);
+    return state_->counts;
 }
 
 std::vector<RecordedRequest> RegistryServer::Requests() const

@@ -5,6 +5,7 @@
 #include <functional>
 #include <memory>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -44,6 +45,24 @@ enum class Misbehaviour {
     CloseMidChunk,         // chunked head, chunk size line and half the body, then close
     HugeHeaderLine,        // an extra 20,000-character header line before the answer's own
     NeverAnswer,           // read the request, then stay silent until the client closes
+    ResetMidAnswer,        // status line, headers and half the body, then a reset (RST)
+};
+
+// What the server has seen of connections: accepted ones, and the TLS handshakes among them
+// that were full or resumed a session; requests read on a kept connection and dropped.
+struct ConnectionCounts {
+    std::size_t connections = 0;
+    std::size_t fullHandshakes = 0;
+    std::size_t resumedHandshakes = 0;
+    std::size_t droppedRequests = 0;
+
+    bool operator==(const ConnectionCounts&) const = default;
+    friend std::ostream& operator<<(std::ostream& out, const ConnectionCounts& counts)
+    {
+        return out << counts.connections << " connections, " << counts.fullHandshakes
+                   << " full and " << counts.resumedHandshakes << " resumed handshakes, "
+                   << counts.droppedRequests << " dropped requests";
+    }
 };
 
 // Formed as the status line "HTTP/1.1 <status> <reason>", the headers and the body.
@@ -94,6 +113,18 @@ public:
     // before it is answered. Only for Tls::On (throws std::logic_error otherwise); it is
     // set per connection because the request path is unknown before the handshake.
     void CloseDuringHandshake(int count);
+
+    // Every formed answer that has no "Connection" header gets "Connection: keep-alive", so
+    // that every connection stays open for the next request.
+    void KeepConnectionsAlive();
+    // The next `count` requests that arrive on a connection that already carried one are read
+    // and answered by closing the connection without a byte, as a server does that drops an
+    // idle connection while the request is on its way. They are not recorded.
+    void DropRequestsOnKeptConnections(int count);
+    // No TLS session is resumed: every handshake is a full one. Only for Tls::On, before the
+    // first connection.
+    void RefuseResumption();
+    ConnectionCounts Counts() const;
 
     std::vector<RecordedRequest> Requests() const;
     // The requests to `path` (the target without its query), oldest first.

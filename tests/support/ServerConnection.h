@@ -24,6 +24,8 @@ public:
     virtual void FinishSending() = 0;
     // The TLS server name the client asked for; empty on plain connections.
     virtual std::string_view ServerName() const { return {}; }
+    // True when the handshake resumed a session; false on plain connections.
+    virtual bool Resumed() const { return false; }
 };
 
 enum class SocketWait { Readable, Writable };

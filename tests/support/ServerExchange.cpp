@@ -138,19 +138,23 @@ std::optional<RecordedRequest> ReadRequest(ServerConnection& connection, std::st
     return request;
 }
 
-bool SendAnswer(ServerConnection& connection, const ScriptedAnswer& answer)
+AfterAnswer SendAnswer(ServerConnection& connection, const ScriptedAnswer& answer)
 {
     if (answer.raw) {
         connection.Write(*answer.raw);
-        return false;
+        return AfterAnswer::Close;
     }
     switch (answer.misbehaviour) {
     case Misbehaviour::CloseBeforeStatusLine:
     case Misbehaviour::NeverAnswer:
-        return false;
+        return AfterAnswer::Close;
     case Misbehaviour::CloseMidHeader:
         connection.Write(StatusLine(answer) + HeaderLines(answer.headers));
-        return false;
+        return AfterAnswer::Close;
+    case Misbehaviour::ResetMidAnswer:
+        connection.Write(StatusLine(answer) + HeaderLines(answer.headers) + "\r\n" +
+                         answer.body.substr(0, answer.body.size() / 2));
+        return AfterAnswer::Reset;
     case Misbehaviour::CloseMidChunk: {
         std::string head = StatusLine(answer) + HeaderLines(answer.headers);
         if (!FindHeader(answer.headers, "Transfer-Encoding")) {
@@ -160,7 +164,7 @@ bool SendAnswer(ServerConnection& connection, const ScriptedAnswer& answer)
         const std::size_t announced = answer.body.empty() ? 16 : answer.body.size();
         connection.Write(head + "\r\n" + ChunkSizeLine(announced) +
                          answer.body.substr(0, answer.body.size() / 2));
-        return false;
+        return AfterAnswer::Close;
     }
     case Misbehaviour::HugeHeaderLine:
     case Misbehaviour::None:
@@ -173,8 +177,9 @@ bool SendAnswer(ServerConnection& connection, const ScriptedAnswer& answer)
     }
     bytes += HeaderLines(answer.headers) + "\r\n" + answer.body;
     const std::optional<std::string> connectionHeader = FindHeader(answer.headers, "Connection");
-    return connection.Write(bytes) && connectionHeader &&
-           EqualsIgnoringCase(TrimBlanks(*connectionHeader), "keep-alive");
+    const bool keepOpen = connection.Write(bytes) && connectionHeader &&
+                          EqualsIgnoringCase(TrimBlanks(*connectionHeader), "keep-alive");
+    return keepOpen ? AfterAnswer::KeepOpen : AfterAnswer::Close;
 }
 
 } // namespace testsupport

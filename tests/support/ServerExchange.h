@@ -14,8 +14,11 @@ namespace testsupport {
 // a body cut short by the client is recorded as far as it came.
 std::optional<RecordedRequest> ReadRequest(ServerConnection& connection, std::string& pending);
 
-// Writes the answer as scripted. True when the connection is to stay open for another
-// request: a formed, well-behaved answer that carries "Connection: keep-alive".
-bool SendAnswer(ServerConnection& connection, const ScriptedAnswer& answer);
+// What becomes of the connection after an answer.
+enum class AfterAnswer { KeepOpen, Close, Reset };
+
+// Writes the answer as scripted. The connection is to stay open for another request after a
+// formed, well-behaved answer that carries "Connection: keep-alive".
+AfterAnswer SendAnswer(ServerConnection& connection, const ScriptedAnswer& answer);
 
 } // namespace testsupport

@@ -107,6 +107,8 @@ public:
         return name == nullptr ? std::string_view() : std::string_view(name);
     }
 
+    bool Resumed() const override { return SSL_session_reused(ssl_) == 1; }
+
 private:
     // Runs a call of the library on the non-blocking socket until it succeeds (1), waiting
     // whenever it asks to; false on failure or once the server stops.
@@ -181,6 +183,12 @@ std::unique_ptr<ServerConnection>
 ServerTlsContext::MakeConnection(int socket, const std::atomic<bool>& stopping) const
 {
     return std::make_unique<TlsConnection>(context_, socket, stopping);
+}
+
+void ServerTlsContext::RefuseResumption()
+{
+    SSL_CTX_set_session_cache_mode(context_, SSL_SESS_CACHE_OFF);
+    SSL_CTX_set_options(context_, SSL_OP_NO_TICKET);
 }
 
 bool ReadTlsRecord(int socket, const std::atomic<bool>& stopping)

@@ -21,6 +21,8 @@ public:
 
     std::unique_ptr<ServerConnection> MakeConnection(int socket,
                                                      const std::atomic<bool>& stopping) const;
+    // Neither session cache nor session tickets: every handshake is a full one.
+    void RefuseResumption();
 
 private:
     ssl_ctx_st* context_;

@@ -32,6 +32,8 @@ void CloseWithReset(int socket);
 void ShutdownSending(int socket);
 void ShutdownBoth(int socket);
 void SetNonBlocking(int socket);
+// Sends small writes at once, without Nagle's delay.
+void SetNoDelay(int socket);
 
 // True when the socket became readable (or writable) within `timeout`.
 bool WaitReadable(int socket, std::chrono::milliseconds timeout);

@@ -160,6 +160,13 @@ void SetNonBlocking(int socket)
     ::ioctlsocket(AsSocket(socket), FIONBIO, &mode);
 }
 
+void SetNoDelay(int socket)
+{
+    const BOOL on = TRUE;
+    ::setsockopt(AsSocket(socket), IPPROTO_TCP, TCP_NODELAY, reinterpret_cast<const char*>(&on),
+                 sizeof on);
+}
+
 bool WaitReadable(int socket, std::chrono::milliseconds timeout)
 {
     return WaitFor(socket, POLLRDNORM, timeout);

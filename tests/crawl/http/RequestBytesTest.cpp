@@ -78,8 +78,8 @@ TEST(RequestBytes, EveryRequestOfTheProgramIsSentByteForByteOverTls)
         EXPECT_EQ(std::string_view(step.body).size(), step.bodyLength);
         EXPECT_EQ(requests.back().raw, ExpectedRequest(step.path, step.sentContentType, step.body,
                                                        server.HostAndPort(), step.sentAgent));
-        // Every Post opens a connection of its own, even after the server kept one alive.
-        EXPECT_EQ(requests.back().connection, before + 1);
+        // The server keeps the connection alive, so every request goes out on the first one.
+        EXPECT_EQ(requests.back().connection, 1u);
     }
 }
 
