@@ -49,8 +49,9 @@ TEST(TlsServerName, ANameOutsideAsciiIsSentInItsPunycodeForm)
     WaitPolicy policy;
     policy.readTimeout = std::chrono::seconds(20);
     const SocketAddress address = ResolveHost(u"127.0.0.1", server.Port(), false);
-    TlsTransport tls(std::make_unique<TcpTransport>(ConnectTo(address, policy), policy),
-                     u"Реестр.РФ", false);
+    TlsClientContext client;
+    TlsTransport tls(std::make_unique<TcpTransport>(ConnectTo(address, policy), policy), client,
+                     u"Реестр.РФ", u"Реестр.РФ:443", false);
     tls.Send("POST /x HTTP/1.0\r\nHost: a\r\nContent-Length: 2\r\n\r\n{}");
     char answer[256];
     EXPECT_GT(tls.Receive(answer, sizeof answer), 0u);
