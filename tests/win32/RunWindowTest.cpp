@@ -1,5 +1,6 @@
 // The window during a run on a fake registry, as a user works with it: Esc in the log view,
-// quick second presses of the run buttons, and reading back in the log view while lines come.
+// quick second presses of the run buttons, START pressed with the keyboard, and reading back in
+// the log view while lines come.
 #include "tests/win32/RunWindow.h"
 #include "tests/win32/UserInput.h"
 
@@ -86,6 +87,24 @@ TEST(RunWindowTest, AQuickSecondPressOfStartCounts)
     const std::size_t first = log.find(rejection);
     ASSERT_NE(first, std::wstring::npos);
     EXPECT_NE(log.find(rejection, first + 1), std::wstring::npos);
+}
+
+TEST(RunWindowTest, StartPressedWithTheKeyboardHandsTheFocusOn)
+{
+    RunWindow run(3);
+    run.DelayMember(1, 800ms);
+    HWND window = run.Fixture().Window().Handle();
+    HWND start = run.Item(Control::StartButton);
+    SetForegroundWindow(window);
+    SetFocus(start);
+    PressKeys({VK_SPACE});
+    ASSERT_TRUE(run.Fixture().PumpUntil([&] { return !IsWindowEnabled(start); }, StepLimit));
+
+    // The keys still reach a control of the window while the run goes on.
+    HWND focus = GetFocus();
+    EXPECT_TRUE(IsChild(window, focus));
+    EXPECT_TRUE(IsWindowEnabled(focus));
+    ASSERT_TRUE(run.WaitForRunEnd());
 }
 
 // The user's place in the log view during a run: scrolled back with a selection, or at the

@@ -67,7 +67,16 @@ void Win32FormView::SelectAll(Control field)
 
 void Win32FormView::SetEnabled(Control control, bool enabled)
 {
-    EnableWindow(window_.Item(control), enabled);
+    HWND item = window_.Item(control);
+    // A disabled control keeps the keyboard focus, and then no key reaches anything: hand the
+    // focus on to the next tab stop first, as a dialog box does.
+    if (!enabled && GetFocus() == item) {
+        HWND next = GetNextDlgTabItem(window_.Handle(), item, FALSE);
+        if (next != nullptr && next != item) {
+            SetFocus(next);
+        }
+    }
+    EnableWindow(item, enabled);
 }
 
 void Win32FormView::SetProgressMax(Control bar, std::int32_t maximum)
