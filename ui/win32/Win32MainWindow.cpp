@@ -78,9 +78,7 @@ Win32MainWindow::Win32MainWindow(std::u16string_view registryHost)
         FrameSize(Scaled(ClientWidth, dpi_), Scaled(ClientHeight, dpi_), WindowStyle, dpi_);
     SetWindowPos(window_, nullptr, 0, 0, scaledFrame.cx, scaledFrame.cy,
                  SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
-    RECT client{};
-    GetClientRect(window_, &client);
-    PlaceControls(client.right, client.bottom);
+    PlaceControlsInClientArea();
 }
 
 Win32MainWindow::~Win32MainWindow()
@@ -152,6 +150,13 @@ void Win32MainWindow::RestoreFocus()
     }
 }
 
+void Win32MainWindow::PlaceControlsInClientArea()
+{
+    RECT client{};
+    GetClientRect(window_, &client);
+    PlaceControls(client.right, client.bottom);
+}
+
 void Win32MainWindow::PlaceControls(int clientWidth, int clientHeight)
 {
     HDWP moves = BeginDeferWindowPos(ControlCount + 1);
@@ -207,9 +212,7 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         SetWindowPos(window_, nullptr, suggested.left, suggested.top,
                      suggested.right - suggested.left, suggested.bottom - suggested.top,
                      SWP_NOZORDER | SWP_NOACTIVATE);
-        RECT client{};
-        GetClientRect(window_, &client);
-        PlaceControls(client.right, client.bottom);
+        PlaceControlsInClientArea();
         return 0;
     }
     case WM_DRAWITEM:

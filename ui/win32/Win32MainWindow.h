@@ -71,7 +71,10 @@ private:
     void CreateControl(const ControlLayout& layout, std::u16string_view registryHost);
     // Fonts and design rectangles for the window's pixels per inch.
     void ApplyDpi();
+    // Places every control by the layout table in a client area of this size, or of the size
+    // the window's client area has now.
     void PlaceControls(int clientWidth, int clientHeight);
+    void PlaceControlsInClientArea();
     // Gives the keyboard focus back to the control that last had it, or else to the first
     // control of the tab order.
     void RestoreFocus();
