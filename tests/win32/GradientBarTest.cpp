@@ -107,6 +107,35 @@ TEST(GradientBarRange, StartsAtZeroOfHundredAndHoldsThePositionWithinTheMaximum)
     EXPECT_EQ(SendMessageW(bar.Handle(), PBM_GETPOS, 0, 0), 0);
 }
 
+// A run moves a bar once per member: a move that leaves every pixel as it was paints nothing.
+TEST(GradientBarRepaint, OnlyAMoveThatChangesTheFilledColumnsMarksTheBarForPainting)
+{
+    HostWindow host;
+    GradientBar bar(host.Handle(), 1, RGB(0, 0, 0), RGB(255, 255, 255));
+    MoveWindow(bar.Handle(), 0, 0, Width, Height, TRUE);
+    const auto marked = [&] { return GetUpdateRect(bar.Handle(), nullptr, FALSE) != FALSE; };
+    struct Move {
+        const char* what;
+        int maximum;
+        int position;
+        bool repainted;
+    };
+    // 200 columns inside the edge.
+    const Move moves[] = {
+        {"a first column", 1000, 5, true},
+        {"within the same column", 1000, 9, false},
+        {"a second column", 1000, 10, true},
+        {"a new maximum that keeps two columns", 999, 10, false},
+        {"empty again", 0, 0, true},
+    };
+    for (const Move& move : moves) {
+        ValidateRect(bar.Handle(), nullptr);
+        bar.SetMax(move.maximum);
+        bar.SetPosition(move.position);
+        EXPECT_EQ(marked(), move.repainted) << move.what;
+    }
+}
+
 TEST(GradientBarHint, IsATooltipThatIsOffUntilAHintIsShown)
 {
     HostWindow host;

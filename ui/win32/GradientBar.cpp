@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <string>
+#include <vector>
 
 namespace ui::win32 {
 
@@ -65,15 +66,41 @@ GradientBar::GradientBar(HWND parent, int id, COLORREF startColour, COLORREF end
 
 void GradientBar::SetMax(int maximum)
 {
+    const int filled = FilledColumns();
     maximum_ = std::max(0, maximum);
     position_ = std::min(position_, maximum_);
-    InvalidateRect(window_, nullptr, FALSE);
+    RepaintIfChanged(filled);
 }
 
 void GradientBar::SetPosition(int position)
 {
+    const int filled = FilledColumns();
     position_ = std::clamp(position, 0, maximum_);
-    InvalidateRect(window_, nullptr, FALSE);
+    RepaintIfChanged(filled);
+}
+
+int GradientBar::FilledColumns() const
+{
+    RECT client{};
+    GetClientRect(window_, &client);
+    return FilledColumns(std::max(0, static_cast<int>(client.right) - 2));
+}
+
+int GradientBar::FilledColumns(int insideWidth) const
+{
+    if (maximum_ <= 0 || position_ <= 0 || insideWidth <= 0) {
+        return 0;
+    }
+    return static_cast<int>(static_cast<long long>(insideWidth) * position_ / maximum_);
+}
+
+void GradientBar::RepaintIfChanged(int filledBefore) const
+{
+    // A run moves the bars once per member; most moves of a long bar leave every pixel as it was,
+    // and a repaint costs far more than the move.
+    if (FilledColumns() != filledBefore) {
+        InvalidateRect(window_, nullptr, FALSE);
+    }
 }
 
 void GradientBar::ShowHint(std::wstring_view text)
@@ -90,22 +117,36 @@ void GradientBar::ShowHint(std::wstring_view text)
 
 void GradientBar::Paint(HDC dc, RECT client) const
 {
+    // Every pixel is painted once, so nothing flickers although the bar changes many times a
+    // second during a run.
     RECT inside = client;
     InflateRect(&inside, -1, -1);
-    FillRect(dc, &inside, GetSysColorBrush(COLOR_BTNFACE));
-    const int width = inside.right - inside.left;
-    if (maximum_ > 0 && position_ > 0 && width > 0) {
-        const int filled = static_cast<int>(static_cast<long long>(width) * position_ / maximum_);
+    const int filled = FilledColumns(static_cast<int>(inside.right - inside.left));
+    const int height = static_cast<int>(inside.bottom - inside.top);
+    RECT unfilled = inside;
+    unfilled.left += filled;
+    FillRect(dc, &unfilled, GetSysColorBrush(COLOR_BTNFACE));
+    if (filled > 0 && height > 0) {
+        // One row of the gradient, stretched down over the bar's height in a single call: a
+        // call per column would cost a millisecond and more for a wide bar.
+        std::vector<RGBQUAD> row(static_cast<std::size_t>(filled));
         for (int column = 0; column < filled; ++column) {
-            const COLORREF colour =
-                RGB(Blend(GetRValue(startColour_), GetRValue(endColour_), column, filled),
-                    Blend(GetGValue(startColour_), GetGValue(endColour_), column, filled),
-                    Blend(GetBValue(startColour_), GetBValue(endColour_), column, filled));
-            const RECT line{inside.left + column, inside.top, inside.left + column + 1,
-                            inside.bottom};
-            SetBkColor(dc, colour);
-            ExtTextOutW(dc, 0, 0, ETO_OPAQUE, &line, nullptr, 0, nullptr);
+            row[static_cast<std::size_t>(column)] = {
+                Blend(GetBValue(startColour_), GetBValue(endColour_), column, filled),
+                Blend(GetGValue(startColour_), GetGValue(endColour_), column, filled),
+                Blend(GetRValue(startColour_), GetRValue(endColour_), column, filled), 0};
         }
+        BITMAPINFO format{};
+        format.bmiHeader.biSize = sizeof(format.bmiHeader);
+        format.bmiHeader.biWidth = filled;
+        format.bmiHeader.biHeight = 1;
+        format.bmiHeader.biPlanes = 1;
+        format.bmiHeader.biBitCount = 32;
+        format.bmiHeader.biCompression = BI_RGB;
+        const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
+        StretchDIBits(dc, inside.left, inside.top, filled, height, 0, 0, filled, 1, row.data(),
+                      &format, DIB_RGB_COLORS, SRCCOPY);
+        SetStretchBltMode(dc, previousMode);
     }
     DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
 }
@@ -125,19 +166,11 @@ LRESULT CALLBACK GradientBar::Procedure(HWND window, UINT message, WPARAM wParam
     case WM_ERASEBKGND:
         return 1;
     case WM_PAINT: {
-        // Painted off screen first: the bar changes many times a second during a run.
         PAINTSTRUCT paint{};
         HDC dc = BeginPaint(window, &paint);
         RECT client{};
         GetClientRect(window, &client);
-        HDC buffer = CreateCompatibleDC(dc);
-        HBITMAP bitmap = CreateCompatibleBitmap(dc, client.right, client.bottom);
-        HGDIOBJ previous = SelectObject(buffer, bitmap);
-        bar->Paint(buffer, client);
-        BitBlt(dc, 0, 0, client.right, client.bottom, buffer, 0, 0, SRCCOPY);
-        SelectObject(buffer, previous);
-        DeleteObject(bitmap);
-        DeleteDC(buffer);
+        bar->Paint(dc, client);
         EndPaint(window, &paint);
         return 0;
     }

@@ -32,6 +32,11 @@ private:
     static void RegisterClassOnce();
     static LRESULT CALLBACK Procedure(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void Paint(HDC dc, RECT client) const;
+    // The columns inside the edge that the gradient covers, for the bar's width or this one.
+    int FilledColumns() const;
+    int FilledColumns(int insideWidth) const;
+    // Marks the bar for painting when its filled part is no longer `filledBefore` columns.
+    void RepaintIfChanged(int filledBefore) const;
 
     COLORREF startColour_;
     COLORREF endColour_;
