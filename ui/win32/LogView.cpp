@@ -2,6 +2,7 @@
 
 #include <commctrl.h>
 
+#include <algorithm>
 #include <utility>
 
 namespace ui::win32 {
@@ -11,8 +12,10 @@ namespace {
 constexpr UINT_PTR SubclassId = 2;
 // Of the field itself, apart from the EDIT control's own timers, which count from 1.
 constexpr UINT_PTR FlushTimerId = 0x5352;
-// The Qt edition's period: a run's lines of one moment go in together.
-constexpr UINT FlushPeriodMilliseconds = 40;
+// Where an insertion and its painting are slow (a long log on a slow machine, or Wine, where
+// they take some 30 ms whatever their size), the next waits three times as long: the log view
+// then keeps at most a quarter of the window's thread from the run's hand-overs and the user.
+constexpr int FlushPeriodPerFlushTime = 3;
 
 // Whether the caret sits at `position`, where the user's selection ends that EM_GETSEL gives
 // in order: then the selection runs backwards from its anchor at the other end.
@@ -112,7 +115,7 @@ void LogView::Append(std::wstring_view lines)
         return;
     }
     pending_.emplace(lines);
-    SetTimer(field_, FlushTimerId, FlushPeriodMilliseconds, nullptr);
+    SetTimer(field_, FlushTimerId, static_cast<UINT>(flushPeriod_.count()), nullptr);
 }
 
 void LogView::Flush()
@@ -120,7 +123,14 @@ void LogView::Flush()
     KillTimer(field_, FlushTimerId);
     // Taken out first: appending reads the field, which comes back here.
     if (const std::optional<std::wstring> lines = std::exchange(pending_, std::nullopt)) {
+        const auto start = std::chrono::steady_clock::now();
         AppendKeepingView(field_, *lines);
+        // Painted now, so that the time it takes counts towards the next period.
+        UpdateWindow(field_);
+        flushPeriod_ = std::max(ShortestFlushPeriod,
+                                FlushPeriodPerFlushTime *
+                                    std::chrono::ceil<std::chrono::milliseconds>(
+                                        std::chrono::steady_clock::now() - start));
     }
 }
 

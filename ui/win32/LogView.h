@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -16,7 +17,8 @@ void AppendKeepingView(HWND field, std::wstring_view addition);
 
 // The log view, which a run feeds with hundreds of lines a second. Its lines are gathered and
 // put into the field together every 40 ms, as the Qt edition does, instead of one insertion,
-// layout and repaint each. Nobody can tell: every message that reads the field's text, and
+// layout and repaint each; where an insertion takes longer than 13 ms, every three times its
+// time. Nobody can tell: every message that reads the field's text, and
 // every key, click or clipboard command of the user, takes the waiting lines in first, so a
 // line handed over is in the field for everyone who looks; only its painting waits.
 class LogView {
@@ -30,6 +32,9 @@ public:
     void Append(std::wstring_view lines);
 
 private:
+    // The Qt edition's period: a run's lines of one moment go in together.
+    static constexpr std::chrono::milliseconds ShortestFlushPeriod{40};
+
     static LRESULT CALLBACK Filter(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR, DWORD_PTR data);
     void Flush();
@@ -37,6 +42,7 @@ private:
     HWND field_;
     // The lines not yet in the field, CR LF between them; none while nothing waits.
     std::optional<std::wstring> pending_;
+    std::chrono::milliseconds flushPeriod_ = ShortestFlushPeriod;
 };
 
 } // namespace ui::win32
