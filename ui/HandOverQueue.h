@@ -1,11 +1,11 @@
 #pragma once
 
-#include <condition_variable>
+#include "ui/platform/SlimLock.h"
+
 #include <deque>
 #include <exception>
 #include <functional>
 #include <memory>
-#include <mutex>
 
 namespace ui {
 
@@ -34,8 +34,8 @@ private:
         std::exception_ptr error;
     };
 
-    std::mutex mutex_;
-    std::condition_variable changed_;
+    SlimMutex mutex_;
+    SlimCondition changed_;
     bool closed_ = false;
     std::deque<std::shared_ptr<Call>> queued_;
 };
