@@ -143,10 +143,9 @@ void GradientBar::Paint(HDC dc, RECT client) const
         format.bmiHeader.biPlanes = 1;
         format.bmiHeader.biBitCount = 32;
         format.bmiHeader.biCompression = BI_RGB;
-        const int previousMode = SetStretchBltMode(dc, COLORONCOLOR);
+        // Stretched only to more rows, so no stretch mode has pixels to blend.
         StretchDIBits(dc, inside.left, inside.top, filled, height, 0, 0, filled, 1, row.data(),
                       &format, DIB_RGB_COLORS, SRCCOPY);
-        SetStretchBltMode(dc, previousMode);
     }
     DrawEdge(dc, &client, BDR_SUNKENOUTER, BF_RECT);
 }
