@@ -2,8 +2,9 @@
 # Builds the release preset and runs every benchmark. Each prints its figures beside a baseline
 # measured in the same run (medians of repetitions, and their ratios); nothing asserts a time.
 # Usage: scripts/bench.sh [members of the scale run, default 100000]
-#        scripts/bench.sh windows [log lines, default 100000]: the Windows window's log view,
-#        cross-built as the release program is and run under Wine.
+#        scripts/bench.sh windows [log lines, default 100000]: the Windows window, cross-built
+#        as the release program is and run under Wine: its log view, the local cost of a run's
+#        request and where it goes, and the latency set-ups.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -12,12 +13,19 @@ if [ "${1:-}" = windows ]; then
   bash scripts/install-deps-windows.sh
   SRO_OPENSSL_WIN_DIR="$(bash scripts/build-openssl-windows.sh | tail -n 1)"
   export SRO_OPENSSL_WIN_DIR
-  # The release program's settings in a folder of its own, with the benchmark added.
+  # The release program's settings in a folder of its own, with the benchmarks and the local
+  # registry of the tests added.
   build=build/windows-bench
-  cmake --preset windows-release -B "$build" -DSRO_BUILD_BENCH=ON
-  cmake --build "$build" -j2 --target win32_log_view_bench
+  cmake --preset windows-release -B "$build" -DSRO_BUILD_BENCH=ON -DBUILD_TESTING=ON
+  cmake --build "$build" -j2 --target \
+    win32_log_view_bench win32_crawl_throughput_bench win32_crawl_latency_bench
   echo "machine: $(nproc) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2), $(date -u), $(wine --version 2>/dev/null)"
-  tests/win32/wine-desktop.sh "$PWD/$build/wineprefix-window" "$build/bin/win32_log_view_bench.exe" "$lines"
+  desktop() { tests/win32/wine-desktop.sh "$PWD/$build/wineprefix-window" "$build/bin/$1.exe" "${@:2}"; }
+  desktop win32_log_view_bench "$lines"
+  # A registry that keeps its connections, then one that closes every connection.
+  echo; desktop win32_crawl_throughput_bench 1000 3 1
+  echo; desktop win32_crawl_throughput_bench 1000 3 2
+  echo; desktop win32_crawl_latency_bench 200 25
   exit 0
 fi
 

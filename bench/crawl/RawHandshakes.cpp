@@ -1,7 +1,4 @@
-#include "bench/crawl/RequestLoops.h"
-
-#include "bench/crawl/BenchRegistry.h"
-#include "crawl/text/Text.h"
+#include "bench/crawl/RawHandshakes.h"
 
 #include <openssl/ssl.h>
 
@@ -10,13 +7,9 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
-#include <algorithm>
 #include <chrono>
-#include <exception>
 #include <memory>
 #include <stdexcept>
-#include <thread>
-#include <vector>
 
 namespace bench {
 namespace {
@@ -26,12 +19,6 @@ using Clock = std::chrono::steady_clock;
 double SecondsSince(Clock::time_point start)
 {
     return std::chrono::duration<double>(Clock::now() - start).count();
-}
-
-std::u16string PageBody(int page)
-{
-    return u"{\"filters\":{},\"page\":" + crawl::IntToText(page) +
-           u",\"pageCount\":\"20\",\"sortBy\":{}}";
 }
 
 struct ContextFree {
@@ -72,42 +59,6 @@ void Handshake(SSL_CTX* context, const sockaddr_in& address)
 }
 
 } // namespace
-
-double BareRequestLoop(crawl::http::HttpClient& http, const std::string& baseUrl,
-                       std::size_t members)
-{
-    const std::u16string base = crawl::Utf8ToUtf16(baseUrl);
-    const std::u16string listUrl =
-        base + crawl::Utf8ToUtf16(testsupport::FakeRegistry::MemberListPath(BenchSroId));
-    // The first member info request of a run stores this charset for every later request.
-    http.SetContentType(u"application/json;charset=UTF-8");
-    const std::vector<std::u16string> emptyObject{u"{}"};
-    std::exception_ptr failure;
-    const auto start = Clock::now();
-    std::thread requests([&] {
-        try {
-            const int pages = PageCount(members);
-            for (int page = 1; page <= pages; ++page) {
-                http.Post(listUrl, {PageBody(page)});
-                const std::size_t first = static_cast<std::size_t>(page - 1) * MembersPerPage;
-                const std::size_t end = std::min(members, first + MembersPerPage);
-                for (std::size_t member = first; member < end; ++member) {
-                    http.Post(base + crawl::Utf8ToUtf16(testsupport::FakeRegistry::MemberInfoPath(
-                                         BenchMemberId(member))),
-                              emptyObject);
-                }
-            }
-        } catch (...) {
-            failure = std::current_exception();
-        }
-    });
-    requests.join();
-    const double seconds = SecondsSince(start);
-    if (failure) {
-        std::rethrow_exception(failure);
-    }
-    return seconds;
-}
 
 double RawTlsHandshakes(int port, std::size_t count, TlsContext context)
 {

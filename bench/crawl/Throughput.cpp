@@ -6,7 +6,8 @@
 #include "bench/crawl/Figures.h"
 #include "bench/crawl/HandOver.h"
 #include "bench/crawl/PlainRun.h"
-#include "bench/crawl/RequestLoops.h"
+#include "bench/crawl/BareRequestLoop.h"
+#include "bench/crawl/RawHandshakes.h"
 #include "bench/crawl/TimedForm.h"
 #include "bench/crawl/WindowRun.h"
 #include "ui/qt/Application.h"
@@ -119,15 +120,7 @@ int main(int argc, char** argv)
     for (const Measurement& measurement : measurements) {
         bench::PrintSamples(measurement.name, rates[measurement.name], "requests/s");
     }
-    std::vector<double> windowHandOver;
-    std::vector<double> plainHandOver;
-    constexpr std::size_t handOvers = 20000;
-    for (long repetition = 0; repetition < repetitions; ++repetition) {
-        windowHandOver.push_back(bench::WindowHandOvers(handOvers) * 1e6 / handOvers);
-        plainHandOver.push_back(bench::PlainHandOvers(handOvers) * 1e6 / handOvers);
-    }
-    bench::PrintFigure("hand-over round trip, window dispatcher", bench::Median(windowHandOver),
-                       "us", "plain loop thread", bench::Median(plainHandOver));
+    bench::PrintHandOverRoundTrips(20000, repetitions);
     for (const auto& [operation, costs] : operationCost) {
         bench::PrintValue("window: " + operation + " per member", bench::Median(costs), "us");
     }

@@ -1,24 +1,14 @@
 #pragma once
 
 #include "ui/MainForm.h"
-#include "ui/qt/MainWindow.h"
 
 #include <cstdint>
 #include <functional>
 #include <vector>
 
-// The program's window with a stopwatch on the hand-over operations a run has it perform.
+// The program's form with a stopwatch on the hand-over operations a run has it perform, for
+// either edition's window.
 namespace bench {
-
-class TimedForm;
-
-// The Qt window showing a TimedForm.
-class TimedWindow : public ui::MainWindow {
-public:
-    explicit TimedWindow(ui::MainFormSettings settings);
-
-    TimedForm& Timed();
-};
 
 class TimedForm : public ui::TMainForm {
 public:

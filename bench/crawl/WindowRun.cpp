@@ -12,6 +12,7 @@
 
 #include <chrono>
 #include <functional>
+#include <memory>
 #include <stdexcept>
 
 namespace bench {
@@ -44,6 +45,18 @@ private:
 };
 
 } // namespace
+
+TimedWindow::TimedWindow(ui::MainFormSettings settings)
+    : MainWindow(std::move(settings), [](ui::MainFormView& view, ui::MainFormSettings formSettings) {
+          return std::make_unique<TimedForm>(view, std::move(formSettings));
+      })
+{
+}
+
+TimedForm& TimedWindow::Timed()
+{
+    return static_cast<TimedForm&>(Form());
+}
 
 void UseOffscreenPlatform()
 {

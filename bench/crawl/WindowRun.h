@@ -1,5 +1,6 @@
 #pragma once
 
+#include "bench/crawl/TimedForm.h"
 #include "ui/qt/MainWindow.h"
 
 #include <QObject>
@@ -8,6 +9,14 @@
 
 // Whole runs through the program's own window on the offscreen platform.
 namespace bench {
+
+// The Qt window showing a TimedForm.
+class TimedWindow : public ui::MainWindow {
+public:
+    explicit TimedWindow(ui::MainFormSettings settings);
+
+    TimedForm& Timed();
+};
 
 // Selects the offscreen platform unless the caller chose one; before the application object.
 void UseOffscreenPlatform();

@@ -5,10 +5,10 @@
 //
 // Usage: win32_log_view_bench [lines=100000]
 #include "bench/crawl/Figures.h"
+#include "bench/win32/WindowWorker.h"
 #include "ui/MainForm.h"
 #include "ui/SystemRunClock.h"
 #include "ui/win32/FormEvents.h"
-#include "ui/win32/MessageLoop.h"
 #include "ui/win32/Win32FormView.h"
 #include "ui/win32/Win32MainWindow.h"
 
@@ -17,7 +17,6 @@
 #include <psapi.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <filesystem>
@@ -25,7 +24,6 @@
 #include <iterator>
 #include <numeric>
 #include <string>
-#include <thread>
 #include <vector>
 
 namespace {
@@ -123,10 +121,9 @@ int main(int argc, char** argv)
     std::vector<double> costs(static_cast<std::size_t>(lines));
     std::vector<Sample> samples;
     double saveSeconds = 0;
-    std::atomic<bool> done = false;
     const double workingSetBefore = WorkingSetBytes() / Megabyte;
     const Clock::time_point runStart = Clock::now();
-    std::thread worker([&] {
+    bench::ServeWindowDuring(window.Handle(), [&] {
         ui::HandOverDispatcher& dispatcher = window.Dispatcher();
         dispatcher.Invoke([&] { form.UpdateBusyState(true); });
         for (long line = 0; line < lines; ++line) {
@@ -146,14 +143,7 @@ int main(int argc, char** argv)
         const Clock::time_point start = Clock::now();
         dispatcher.Invoke([&] { form.UpdateBusyState(false); });
         saveSeconds = Seconds(Clock::now() - start);
-        done = true;
-        PostMessageW(window.Handle(), WM_NULL, 0, 0);
     });
-    while (!done) {
-        MsgWaitForMultipleObjects(0, nullptr, FALSE, INFINITE, QS_ALLINPUT);
-        ui::win32::ProcessPendingMessages(window.Handle());
-    }
-    worker.join();
     const double runSeconds = Seconds(Clock::now() - runStart);
 
     std::printf("win32 log view: %ld run lines handed over to the window under Wine\n", lines);

@@ -1,0 +1,145 @@
+// Where a request's local cost goes in the Windows edition under Wine: a whole run through the
+// window at interval 0, against the same run with a plain loop thread in place of the window,
+// and against the bare requests it makes, all on one local TLS registry (served by this process,
+// so under Wine as well). Besides: what the window's thread spends per member in each hand-over
+// operation, one hand-over's round trip, and the run's rate at its end against its start.
+//
+// Usage: win32_crawl_throughput_bench [members=1000] [repetitions=3] [registry: 1 keep-alive
+// (default), 2 closing every connection]
+#include "bench/crawl/BareRequestLoop.h"
+#include "bench/crawl/BenchRegistry.h"
+#include "bench/crawl/Figures.h"
+#include "bench/crawl/HandOver.h"
+#include "bench/crawl/PlainRun.h"
+#include "bench/win32/WindowRun.h"
+#include "crawl/text/Text.h"
+
+#include <chrono>
+#include <cstdio>
+#include <functional>
+#include <map>
+#include <numeric>
+#include <string>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+struct Measurement {
+    const char* name;
+    std::function<double()> seconds;
+};
+
+double Sum(const std::vector<double>& samples)
+{
+    return std::accumulate(samples.begin(), samples.end(), 0.0);
+}
+
+// Members per second over the first and over the last tenth of a run, from the moments each
+// member moved the stages bar.
+std::pair<double, double> EarlyAndLateRates(const std::vector<Clock::time_point>& moments)
+{
+    const std::size_t tenth = moments.size() / 10;
+    if (tenth < 2) {
+        return {0, 0};
+    }
+    const auto rate = [&](std::size_t first, std::size_t last) {
+        return static_cast<double>(last - first) /
+               std::chrono::duration<double>(moments[last] - moments[first]).count();
+    };
+    return {rate(0, tenth), rate(moments.size() - 1 - tenth, moments.size() - 1)};
+}
+
+} // namespace
+
+int main(int argc, char** argv)
+{
+    const auto members = static_cast<std::size_t>(bench::ArgumentOr(argc, argv, 1, 1000));
+    const long repetitions = bench::ArgumentOr(argc, argv, 2, 3);
+    const bool keepAlive = bench::ArgumentOr(argc, argv, 3, 1) == 1;
+    const double requests = static_cast<double>(members + bench::PageCount(members));
+
+    testsupport::FakeRegistry registry;
+    bench::FillRegistry(registry, members);
+    if (keepAlive) {
+        registry.Server().KeepConnectionsAlive();
+    }
+    const bench::BenchFolder folder;
+    const std::u16string host = crawl::Utf8ToUtf16(registry.HostAndPort());
+    const std::u16string link = crawl::Utf8ToUtf16(registry.SroLink(bench::BenchSroId));
+    bench::Win32BenchWindow window(folder.Path(), host);
+    bench::TimedForm& form = window.Form();
+    std::vector<Clock::time_point> memberMoments;
+    form.SetOnStagesProgress([&](std::int32_t) { memberMoments.push_back(Clock::now()); });
+
+    std::printf("win32 crawl throughput: %zu members, %.0f requests per run, %ld repetitions, "
+                "a registry that %s, Win32 window under Wine\n",
+                members, requests, repetitions,
+                keepAlive ? "keeps its connections" : "closes every connection");
+    // Microseconds per member that the window's thread spends in each hand-over operation.
+    std::map<std::string, std::vector<double>> operationCost;
+    std::vector<double> earlyRates;
+    std::vector<double> lateRates;
+    const Measurement measurements[] = {
+        {"run through the window",
+         [&] {
+             form.ClearTimings();
+             memberMoments.clear();
+             const double seconds = window.RunFromWindow(link, 0);
+             const bench::TimedForm::Timings& timings = form.CallTimings();
+             const auto perMember = [&](const std::vector<double>& samples) {
+                 return Sum(samples) * 1e6 / static_cast<double>(members);
+             };
+             operationCost["AddLogLine"].push_back(perMember(timings.addLogLine));
+             operationCost["UpdateProgressBar"].push_back(perMember(timings.updateProgressBar));
+             operationCost["UpdateStagesProgressBar"].push_back(
+                 perMember(timings.updateStagesProgressBar));
+             const auto [early, late] = EarlyAndLateRates(memberMoments);
+             earlyRates.push_back(early);
+             lateRates.push_back(late);
+             return seconds;
+         }},
+        {"run with a plain dispatcher",
+         [&] { return bench::PlainDispatcherRun(form.IdHTTP1, host, folder.Path(), link); }},
+        {"bare request loop",
+         [&] {
+             return bench::BareRequestLoop(form.IdHTTP1, registry.Server().BaseUrl(), members);
+         }},
+    };
+    constexpr std::size_t count = std::size(measurements);
+    std::map<std::string, std::vector<double>> costs; // milliseconds per request
+    for (long repetition = 0; repetition < repetitions; ++repetition) {
+        // A different order each time, so that no measurement always follows the same one.
+        for (std::size_t i = 0; i < count; ++i) {
+            const Measurement& measurement = measurements[(i + repetition) % count];
+            costs[measurement.name].push_back(measurement.seconds() * 1000 / requests);
+            // The connection the run kept is closed at its end; the bare loop's is closed here,
+            // so that every measurement starts with a connect and a handshake.
+            form.IdHTTP1.CloseConnection();
+        }
+    }
+    for (const Measurement& measurement : measurements) {
+        bench::PrintSamples(measurement.name, costs[measurement.name], "ms/request");
+    }
+    const auto median = [&](const char* name) { return bench::Median(costs[name]); };
+    const double windowRun = median("run through the window");
+    const double plainRun = median("run with a plain dispatcher");
+    const double bareLoop = median("bare request loop");
+    bench::PrintFigure("local cost per request, run through the window", windowRun, "ms",
+                       "bare request loop", bareLoop, "<= 10 ms");
+    std::printf("split of a request's local cost (medians):\n");
+    bench::PrintValue("  the request itself (HTTP, TLS, sockets, the registry)", bareLoop, "ms");
+    bench::PrintValue("  the run beyond it (JSON, the row, the file, 4 plain hand-overs)",
+                      plainRun - bareLoop, "ms");
+    bench::PrintValue("  the window beyond that (hand-overs, painting, the log view)",
+                      windowRun - plainRun, "ms");
+    for (const auto& [operation, samples] : operationCost) {
+        bench::PrintValue("window thread: " + operation + " per member", bench::Median(samples),
+                          "us");
+    }
+    bench::PrintHandOverRoundTrips(2000, repetitions);
+    bench::PrintFigure("run through the window: members/s in its last tenth",
+                       bench::Median(lateRates), "/s", "its first tenth", bench::Median(earlyRates));
+    return 0;
+}
