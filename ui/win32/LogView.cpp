@@ -13,9 +13,9 @@ constexpr UINT_PTR SubclassId = 2;
 // Of the field itself, apart from the EDIT control's own timers, which count from 1.
 constexpr UINT_PTR FlushTimerId = 0x5352;
 // Where an insertion and its painting are slow (a long log on a slow machine, or Wine, where
-// they take some 30 ms whatever their size), the next waits three times as long: the log view
-// then keeps at most a quarter of the window's thread from the run's hand-overs and the user.
-constexpr int FlushPeriodPerFlushTime = 3;
+// they take some 30 ms whatever their size), the next waits nine times as long: the log view
+// then keeps at most a tenth of the window's thread from the run's hand-overs and the user.
+constexpr int FlushPeriodPerFlushTime = 9;
 
 // Whether the caret sits at `position`, where the user's selection ends that EM_GETSEL gives
 // in order: then the selection runs backwards from its anchor at the other end.

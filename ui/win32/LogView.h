@@ -17,7 +17,7 @@ void AppendKeepingView(HWND field, std::wstring_view addition);
 
 // The log view, which a run feeds with hundreds of lines a second. Its lines are gathered and
 // put into the field together every 40 ms, as the Qt edition does, instead of one insertion,
-// layout and repaint each; where an insertion takes longer than 13 ms, every three times its
+// layout and repaint each; where an insertion takes longer than 4 ms, every nine times its
 // time. Nobody can tell: every message that reads the field's text, and
 // every key, click or clipboard command of the user, takes the waiting lines in first, so a
 // line handed over is in the field for everyone who looks; only its painting waits.
