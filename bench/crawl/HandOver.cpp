@@ -27,7 +27,7 @@ double PlainHandOvers(std::size_t count)
     return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
-void PrintHandOverRoundTrips(std::size_t count, long repetitions)
+HandOverRoundTrips MeasureHandOverRoundTrips(std::size_t count, long repetitions)
 {
     std::vector<double> window;
     std::vector<double> plain;
@@ -35,8 +35,7 @@ void PrintHandOverRoundTrips(std::size_t count, long repetitions)
         window.push_back(WindowHandOvers(count) * 1e6 / static_cast<double>(count));
         plain.push_back(PlainHandOvers(count) * 1e6 / static_cast<double>(count));
     }
-    PrintFigure("hand-over round trip, window dispatcher", Median(window), "us",
-                "plain loop thread", Median(plain));
+    return {Median(window), Median(plain)};
 }
 
 } // namespace bench

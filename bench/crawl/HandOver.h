@@ -18,8 +18,11 @@ double WindowHandOvers(std::size_t count);
 // The same through a plain loop thread with a condition variable.
 double PlainHandOvers(std::size_t count);
 
-// Prints the median round trip of `count` hand-overs through the window's dispatcher beside
-// that through a plain loop thread, over `repetitions`.
-void PrintHandOverRoundTrips(std::size_t count, long repetitions);
+// Medians of one hand-over's round trip in microseconds, over `repetitions` of `count`.
+struct HandOverRoundTrips {
+    double window;
+    double plain;
+};
+HandOverRoundTrips MeasureHandOverRoundTrips(std::size_t count, long repetitions);
 
 } // namespace bench

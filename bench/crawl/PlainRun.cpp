@@ -39,15 +39,31 @@ private:
     std::function<void(std::u16string_view)> onLogLine_;
 };
 
+// Counts the operations handed over to the loop thread.
+class CountingDispatcher : public crawl::UiDispatcher {
+public:
+    void Invoke(const std::function<void()>& operation) override
+    {
+        ++count_;
+        loop_.Invoke(operation);
+    }
+    std::size_t Count() const { return count_; }
+
+private:
+    crawl::runtest::LoopDispatcher loop_;
+    std::size_t count_ = 0; // only the worker hands over
+};
+
 constexpr std::chrono::minutes RunLimit(30);
 
 } // namespace
 
 double PlainDispatcherRun(crawl::http::HttpClient& http, const std::u16string& registryHost,
                           const std::u16string& programFolder, const std::u16string& link,
-                          std::function<void(std::u16string_view)> onLogLine)
+                          std::function<void(std::u16string_view)> onLogLine,
+                          std::size_t* handOvers)
 {
-    crawl::runtest::LoopDispatcher dispatcher;
+    CountingDispatcher dispatcher;
     SilentWindow window(link, std::move(onLogLine));
     const auto worker = crawl::TScraper::Create({
         .http = http,
@@ -66,7 +82,12 @@ double PlainDispatcherRun(crawl::http::HttpClient& http, const std::u16string& r
     if (!worker->WaitUntilFinished(RunLimit)) {
         throw std::runtime_error("the run did not end");
     }
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    const double seconds =
+        std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    if (handOvers != nullptr) {
+        *handOvers = dispatcher.Count();
+    }
+    return seconds;
 }
 
 } // namespace bench

@@ -120,7 +120,9 @@ int main(int argc, char** argv)
     for (const Measurement& measurement : measurements) {
         bench::PrintSamples(measurement.name, rates[measurement.name], "requests/s");
     }
-    bench::PrintHandOverRoundTrips(20000, repetitions);
+    const bench::HandOverRoundTrips handOver = bench::MeasureHandOverRoundTrips(20000, repetitions);
+    bench::PrintFigure("hand-over round trip, window dispatcher", handOver.window, "us",
+                       "plain loop thread", handOver.plain);
     for (const auto& [operation, costs] : operationCost) {
         bench::PrintValue("window: " + operation + " per member", bench::Median(costs), "us");
     }

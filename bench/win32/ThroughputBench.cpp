@@ -81,6 +81,7 @@ int main(int argc, char** argv)
     std::map<std::string, std::vector<double>> operationCost;
     std::vector<double> earlyRates;
     std::vector<double> lateRates;
+    std::size_t handOvers = 0; // of a run
     const Measurement measurements[] = {
         {"run through the window",
          [&] {
@@ -101,7 +102,10 @@ int main(int argc, char** argv)
              return seconds;
          }},
         {"run with a plain dispatcher",
-         [&] { return bench::PlainDispatcherRun(form.IdHTTP1, host, folder.Path(), link); }},
+         [&] {
+             return bench::PlainDispatcherRun(form.IdHTTP1, host, folder.Path(), link, {},
+                                              &handOvers);
+         }},
         {"bare request loop",
          [&] {
              return bench::BareRequestLoop(form.IdHTTP1, registry.Server().BaseUrl(), members);
@@ -126,19 +130,28 @@ int main(int argc, char** argv)
     const double windowRun = median("run through the window");
     const double plainRun = median("run with a plain dispatcher");
     const double bareLoop = median("bare request loop");
+    const bench::HandOverRoundTrips handOver = bench::MeasureHandOverRoundTrips(2000, repetitions);
+    // Milliseconds per request that a run's hand-overs take as round trips alone.
+    const double handOversPerRequest = static_cast<double>(handOvers) / requests;
+    const double plainHandOvers = handOversPerRequest * handOver.plain / 1000;
+    const double windowHandOvers = handOversPerRequest * handOver.window / 1000;
     bench::PrintFigure("local cost per request, run through the window", windowRun, "ms",
                        "bare request loop", bareLoop, "<= 10 ms");
-    std::printf("split of a request's local cost (medians):\n");
-    bench::PrintValue("  the request itself (HTTP, TLS, sockets, the registry)", bareLoop, "ms");
-    bench::PrintValue("  the run beyond it (JSON, the row, the file, 4 plain hand-overs)",
-                      plainRun - bareLoop, "ms");
-    bench::PrintValue("  the window beyond that (hand-overs, painting, the log view)",
-                      windowRun - plainRun, "ms");
+    bench::PrintFigure("hand-over round trip, window dispatcher", handOver.window, "us",
+                       "plain loop thread", handOver.plain);
+    std::printf("split of a request's local cost (medians; %.2f hand-overs per request):\n",
+                handOversPerRequest);
+    bench::PrintValue("  the request (HTTP, TLS, sockets, and the registry's side)", bareLoop,
+                      "ms");
+    bench::PrintValue("  the run's own work (JSON, the row, the file)",
+                      plainRun - bareLoop - plainHandOvers, "ms");
+    bench::PrintValue("  the hand-overs' round trips through the window", windowHandOvers, "ms");
+    bench::PrintValue("  the window's thread beyond them (painting, the log view)",
+                      windowRun - plainRun + plainHandOvers - windowHandOvers, "ms");
     for (const auto& [operation, samples] : operationCost) {
         bench::PrintValue("window thread: " + operation + " per member", bench::Median(samples),
                           "us");
     }
-    bench::PrintHandOverRoundTrips(2000, repetitions);
     bench::PrintFigure("run through the window: members/s in its last tenth",
                        bench::Median(lateRates), "/s", "its first tenth", bench::Median(earlyRates));
     return 0;
