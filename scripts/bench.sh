@@ -10,21 +10,31 @@ cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = windows ]; then
   lines="${2:-100000}"
+  bash scripts/install-deps.sh
   bash scripts/install-deps-windows.sh
   SRO_OPENSSL_WIN_DIR="$(bash scripts/build-openssl-windows.sh | tail -n 1)"
   export SRO_OPENSSL_WIN_DIR
   # The release program's settings in a folder of its own, with the benchmarks and the local
-  # registry of the tests added.
+  # registry of the tests added; and the registry as a Linux program, to serve from outside Wine.
   build=build/windows-bench
   cmake --preset windows-release -B "$build" -DSRO_BUILD_BENCH=ON -DBUILD_TESTING=ON
   cmake --build "$build" -j2 --target \
     win32_log_view_bench win32_crawl_throughput_bench win32_crawl_latency_bench
+  cmake --preset release
+  cmake --build --preset release -j2 --target bench_registry_server
   echo "machine: $(nproc) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2), $(date -u), $(wine --version 2>/dev/null)"
   desktop() { tests/win32/wine-desktop.sh "$PWD/$build/wineprefix-window" "$build/bin/$1.exe" "${@:2}"; }
   desktop win32_log_view_bench "$lines"
-  # A registry that keeps its connections, then one that closes every connection.
-  echo; desktop win32_crawl_throughput_bench 1000 3 1
-  echo; desktop win32_crawl_throughput_bench 1000 3 2
+  # A registry that keeps its connections, then one that closes every connection; each served
+  # by the benchmark's own process under Wine, then from outside Wine.
+  for mode in 1 2; do
+    echo; desktop win32_crawl_throughput_bench 1000 3 "$mode"
+    coproc registry { build/release/bench/crawl/bench_registry_server 1000 "$mode"; }
+    read -r address <&"${registry[0]}"
+    echo; desktop win32_crawl_throughput_bench 1000 3 "$mode" "$address"
+    eval "exec ${registry[1]}>&-"
+    wait "$registry_PID"
+  done
   echo; desktop win32_crawl_latency_bench 200 25
   exit 0
 fi

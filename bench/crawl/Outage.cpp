@@ -94,7 +94,8 @@ Outcome Run(std::size_t members, std::chrono::seconds outage, int number)
     std::u16string previousLine;
     crawl::http::HttpClient http;
     outcome.seconds = bench::PlainDispatcherRun(
-        http, host, crawl::Utf8ToUtf16(folder.string() + "/"), link, [&](std::u16string_view line) {
+        http, host, crawl::Utf8ToUtf16(folder.string() + "/"), link,
+        {.onLogLine = [&](std::u16string_view line) {
             std::lock_guard lock(logMutex);
             if (line.starts_with(u"Не удалось загрузить")) {
                 ++outcome.putAside;
@@ -103,7 +104,7 @@ Outcome Run(std::size_t members, std::chrono::seconds outage, int number)
                 outcome.summary = previousLine;
             }
             previousLine = line;
-        });
+        }});
     if (outageThread.joinable()) {
         outageThread.join();
     }

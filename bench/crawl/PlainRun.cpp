@@ -39,17 +39,24 @@ private:
     std::function<void(std::u16string_view)> onLogLine_;
 };
 
-// Counts the operations handed over to the loop thread.
+// Hands the operations over to a loop thread, or runs them on the worker itself; counts them.
 class CountingDispatcher : public crawl::UiDispatcher {
 public:
+    explicit CountingDispatcher(bool onTheWorker) : onTheWorker_(onTheWorker) {}
+
     void Invoke(const std::function<void()>& operation) override
     {
         ++count_;
-        loop_.Invoke(operation);
+        if (onTheWorker_) {
+            operation();
+        } else {
+            loop_.Invoke(operation);
+        }
     }
     std::size_t Count() const { return count_; }
 
 private:
+    bool onTheWorker_;
     crawl::runtest::LoopDispatcher loop_;
     std::size_t count_ = 0; // only the worker hands over
 };
@@ -60,11 +67,10 @@ constexpr std::chrono::minutes RunLimit(30);
 
 double PlainDispatcherRun(crawl::http::HttpClient& http, const std::u16string& registryHost,
                           const std::u16string& programFolder, const std::u16string& link,
-                          std::function<void(std::u16string_view)> onLogLine,
-                          std::size_t* handOvers)
+                          const PlainRunOptions& options)
 {
-    CountingDispatcher dispatcher;
-    SilentWindow window(link, std::move(onLogLine));
+    CountingDispatcher dispatcher(options.onTheWorker);
+    SilentWindow window(link, options.onLogLine);
     const auto worker = crawl::TScraper::Create({
         .http = http,
         .dispatcher = dispatcher,
@@ -84,8 +90,8 @@ double PlainDispatcherRun(crawl::http::HttpClient& http, const std::u16string& r
     }
     const double seconds =
         std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    if (handOvers != nullptr) {
-        *handOvers = dispatcher.Count();
+    if (options.handOvers != nullptr) {
+        *options.handOvers = dispatcher.Count();
     }
     return seconds;
 }

@@ -1,11 +1,12 @@
 // Where a request's local cost goes in the Windows edition under Wine: a whole run through the
-// window at interval 0, against the same run with a plain loop thread in place of the window,
-// and against the bare requests it makes, all on one local TLS registry (served by this process,
-// so under Wine as well). Besides: what the window's thread spends per member in each hand-over
-// operation, one hand-over's round trip, and the run's rate at its end against its start.
+// window at interval 0, against the same run without the window (the window's operations done
+// by the worker itself), and against the bare requests it makes, all on one local TLS registry: served by this process
+// (so under Wine as well), or by bench_registry_server outside Wine when its address is given.
+// Besides: what the window's thread spends per member in each hand-over operation, one
+// hand-over's round trip, and the run's rate at its end against its start.
 //
 // Usage: win32_crawl_throughput_bench [members=1000] [repetitions=3] [registry: 1 keep-alive
-// (default), 2 closing every connection]
+// (default), 2 closing every connection] [host:port of a registry of as many members]
 #include "bench/crawl/BareRequestLoop.h"
 #include "bench/crawl/BenchRegistry.h"
 #include "bench/crawl/Figures.h"
@@ -19,6 +20,7 @@
 #include <functional>
 #include <map>
 #include <numeric>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -60,23 +62,33 @@ int main(int argc, char** argv)
     const bool keepAlive = bench::ArgumentOr(argc, argv, 3, 1) == 1;
     const double requests = static_cast<double>(members + bench::PageCount(members));
 
-    testsupport::FakeRegistry registry;
-    bench::FillRegistry(registry, members);
-    if (keepAlive) {
-        registry.Server().KeepConnectionsAlive();
+    std::optional<testsupport::FakeRegistry> ownRegistry;
+    std::string hostAndPort;
+    if (argc > 4) {
+        hostAndPort = argv[4];
+    } else {
+        ownRegistry.emplace();
+        bench::FillRegistry(*ownRegistry, members);
+        if (keepAlive) {
+            ownRegistry->Server().KeepConnectionsAlive();
+        }
+        hostAndPort = ownRegistry->HostAndPort();
     }
+    const std::string baseUrl = "https://" + hostAndPort;
     const bench::BenchFolder folder;
-    const std::u16string host = crawl::Utf8ToUtf16(registry.HostAndPort());
-    const std::u16string link = crawl::Utf8ToUtf16(registry.SroLink(bench::BenchSroId));
+    const std::u16string host = crawl::Utf8ToUtf16(hostAndPort);
+    const std::u16string link = crawl::Utf8ToUtf16(
+        baseUrl + testsupport::FakeRegistry::MemberListPath(bench::BenchSroId));
     bench::Win32BenchWindow window(folder.Path(), host);
     bench::TimedForm& form = window.Form();
     std::vector<Clock::time_point> memberMoments;
     form.SetOnStagesProgress([&](std::int32_t) { memberMoments.push_back(Clock::now()); });
 
     std::printf("win32 crawl throughput: %zu members, %.0f requests per run, %ld repetitions, "
-                "a registry that %s, Win32 window under Wine\n",
+                "a registry that %s, served %s, Win32 window under Wine\n",
                 members, requests, repetitions,
-                keepAlive ? "keeps its connections" : "closes every connection");
+                keepAlive ? "keeps its connections" : "closes every connection",
+                ownRegistry ? "by this process" : "from outside Wine");
     // Microseconds per member that the window's thread spends in each hand-over operation.
     std::map<std::string, std::vector<double>> operationCost;
     std::vector<double> earlyRates;
@@ -101,14 +113,15 @@ int main(int argc, char** argv)
              lateRates.push_back(late);
              return seconds;
          }},
-        {"run with a plain dispatcher",
+        {"run without the window",
          [&] {
-             return bench::PlainDispatcherRun(form.IdHTTP1, host, folder.Path(), link, {},
-                                              &handOvers);
+             return bench::PlainDispatcherRun(
+                 form.IdHTTP1, host, folder.Path(), link,
+                 {.onTheWorker = true, .handOvers = &handOvers});
          }},
         {"bare request loop",
          [&] {
-             return bench::BareRequestLoop(form.IdHTTP1, registry.Server().BaseUrl(), members);
+             return bench::BareRequestLoop(form.IdHTTP1, baseUrl, members);
          }},
     };
     constexpr std::size_t count = std::size(measurements);
@@ -128,26 +141,21 @@ int main(int argc, char** argv)
     }
     const auto median = [&](const char* name) { return bench::Median(costs[name]); };
     const double windowRun = median("run through the window");
-    const double plainRun = median("run with a plain dispatcher");
+    const double ownRun = median("run without the window");
     const double bareLoop = median("bare request loop");
     const bench::HandOverRoundTrips handOver = bench::MeasureHandOverRoundTrips(2000, repetitions);
-    // Milliseconds per request that a run's hand-overs take as round trips alone.
     const double handOversPerRequest = static_cast<double>(handOvers) / requests;
-    const double plainHandOvers = handOversPerRequest * handOver.plain / 1000;
-    const double windowHandOvers = handOversPerRequest * handOver.window / 1000;
     bench::PrintFigure("local cost per request, run through the window", windowRun, "ms",
                        "bare request loop", bareLoop, "<= 10 ms");
     bench::PrintFigure("hand-over round trip, window dispatcher", handOver.window, "us",
                        "plain loop thread", handOver.plain);
     std::printf("split of a request's local cost (medians; %.2f hand-overs per request):\n",
                 handOversPerRequest);
-    bench::PrintValue("  the request (HTTP, TLS, sockets, and the registry's side)", bareLoop,
-                      "ms");
-    bench::PrintValue("  the run's own work (JSON, the row, the file)",
-                      plainRun - bareLoop - plainHandOvers, "ms");
-    bench::PrintValue("  the hand-overs' round trips through the window", windowHandOvers, "ms");
-    bench::PrintValue("  the window's thread beyond them (painting, the log view)",
-                      windowRun - plainRun + plainHandOvers - windowHandOvers, "ms");
+    bench::PrintValue("  the request (HTTP, TLS, sockets)", bareLoop, "ms");
+    bench::PrintValue("  the run's own work (JSON, the row, the file)", ownRun - bareLoop, "ms");
+    bench::PrintValue("  the window (hand-overs, its thread's work)", windowRun - ownRun, "ms");
+    bench::PrintValue("    of which the hand-overs at their round trip",
+                      handOversPerRequest * handOver.window / 1000, "ms");
     for (const auto& [operation, samples] : operationCost) {
         bench::PrintValue("window thread: " + operation + " per member", bench::Median(samples),
                           "us");
