@@ -127,10 +127,10 @@ void LogView::Flush()
         AppendKeepingView(field_, *lines);
         // Painted now, so that the time it takes counts towards the next period.
         UpdateWindow(field_);
-        flushPeriod_ = std::max(ShortestFlushPeriod,
-                                FlushPeriodPerFlushTime *
-                                    std::chrono::ceil<std::chrono::milliseconds>(
-                                        std::chrono::steady_clock::now() - start));
+        flushPeriod_ = std::clamp(FlushPeriodPerFlushTime *
+                                      std::chrono::ceil<std::chrono::milliseconds>(
+                                          std::chrono::steady_clock::now() - start),
+                                  ShortestFlushPeriod, LongestFlushPeriod);
     }
 }
 

@@ -18,9 +18,9 @@ void AppendKeepingView(HWND field, std::wstring_view addition);
 // The log view, which a run feeds with hundreds of lines a second. Its lines are gathered and
 // put into the field together every 40 ms, as the Qt edition does, instead of one insertion,
 // layout and repaint each; where an insertion takes longer than 4 ms, every nine times its
-// time. Nobody can tell: every message that reads the field's text, and
-// every key, click or clipboard command of the user, takes the waiting lines in first, so a
-// line handed over is in the field for everyone who looks; only its painting waits.
+// time, but at least once a second. Nobody can tell: every message that reads the field's
+// text, and every key, click or clipboard command of the user, takes the waiting lines in
+// first, so a line handed over is in the field for everyone who looks; only its painting waits.
 class LogView {
 public:
     // Attaches to the log view's EDIT control, for the control's life.
@@ -34,6 +34,8 @@ public:
 private:
     // The Qt edition's period: a run's lines of one moment go in together.
     static constexpr std::chrono::milliseconds ShortestFlushPeriod{40};
+    // However slow an insertion, the view still moves along with the run.
+    static constexpr std::chrono::milliseconds LongestFlushPeriod{1000};
 
     static LRESULT CALLBACK Filter(HWND field, UINT message, WPARAM wParam, LPARAM lParam,
                                    UINT_PTR, DWORD_PTR data);
