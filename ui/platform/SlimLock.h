@@ -8,8 +8,8 @@ namespace ui {
 // A lock and a condition variable for the hand-overs between a worker and the window's thread,
 // which a run makes several times per member. On Windows they are the system's slim
 // reader/writer lock and condition variable, which wait without a kernel object; the C++
-// library's there go through semaphores, at ten times the cost under Wine. Elsewhere they are
-// the standard ones.
+// library's there go through semaphores, which made a hand-over's round trip three times as
+// long under Wine. Elsewhere they are the standard ones.
 class SlimMutex {
 public:
     SlimMutex();
