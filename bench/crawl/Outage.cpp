@@ -93,18 +93,19 @@ Outcome Run(std::size_t members, std::chrono::seconds outage, int number)
     std::mutex logMutex;
     std::u16string previousLine;
     crawl::http::HttpClient http;
+    bench::PlainRunOptions options;
+    options.onLogLine = [&](std::u16string_view line) {
+        std::lock_guard lock(logMutex);
+        if (line.starts_with(u"Не удалось загрузить")) {
+            ++outcome.putAside;
+        }
+        if (line == u"Открываем файл с результатами") {
+            outcome.summary = previousLine;
+        }
+        previousLine = line;
+    };
     outcome.seconds = bench::PlainDispatcherRun(
-        http, host, crawl::Utf8ToUtf16(folder.string() + "/"), link,
-        {.onLogLine = [&](std::u16string_view line) {
-            std::lock_guard lock(logMutex);
-            if (line.starts_with(u"Не удалось загрузить")) {
-                ++outcome.putAside;
-            }
-            if (line == u"Открываем файл с результатами") {
-                outcome.summary = previousLine;
-            }
-            previousLine = line;
-        }});
+        http, host, crawl::Utf8ToUtf16(folder.string() + "/"), link, options);
     if (outageThread.joinable()) {
         outageThread.join();
     }

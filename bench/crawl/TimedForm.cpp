@@ -1,5 +1,7 @@
 #include "bench/crawl/TimedForm.h"
 
+#include "ui/SystemRunClock.h"
+
 #include <chrono>
 
 namespace bench {
@@ -23,6 +25,18 @@ void Timed(std::vector<double>& samples, Operation operation)
 }
 
 } // namespace
+
+ui::MainFormSettings BenchFormSettings(const std::u16string& folder,
+                                       const std::u16string& registryHost)
+{
+    ui::MainFormSettings settings;
+    settings.programFolder = folder;
+    settings.executableFolder = folder;
+    settings.registryHost = registryHost;
+    settings.tlsLibraryFound = [] { return true; };
+    settings.clock = ui::SystemRunClock();
+    return settings;
+}
 
 void TimedForm::UpdateBusyState(bool cursorHourGlass)
 {

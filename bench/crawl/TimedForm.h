@@ -4,11 +4,17 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <vector>
 
 // The program's form with a stopwatch on the hand-over operations a run has it perform, for
 // either edition's window.
 namespace bench {
+
+// The settings main() gives the form, with `folder` (ending in its separator) as the program's
+// folder and `registryHost` ("host:port") as the registry; the TLS library counts as present.
+ui::MainFormSettings BenchFormSettings(const std::u16string& folder,
+                                       const std::u16string& registryHost);
 
 class TimedForm : public ui::TMainForm {
 public:

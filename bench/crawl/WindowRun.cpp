@@ -1,6 +1,5 @@
 #include "bench/crawl/WindowRun.h"
 
-#include "ui/SystemRunClock.h"
 
 #include <QDesktopServices>
 #include <QEvent>
@@ -67,13 +66,7 @@ void UseOffscreenPlatform()
 
 ui::MainFormSettings BenchFormSettings(const QString& folder, const QString& registryHost)
 {
-    ui::MainFormSettings settings;
-    settings.programFolder = folder.toStdU16String();
-    settings.executableFolder = settings.programFolder;
-    settings.registryHost = registryHost.toStdU16String();
-    settings.tlsLibraryFound = [] { return true; };
-    settings.clock = ui::SystemRunClock();
-    return settings;
+    return BenchFormSettings(folder.toStdU16String(), registryHost.toStdU16String());
 }
 
 IgnoredFileOpens::IgnoredFileOpens()

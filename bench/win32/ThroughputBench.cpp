@@ -115,9 +115,10 @@ int main(int argc, char** argv)
          }},
         {"run without the window",
          [&] {
-             return bench::PlainDispatcherRun(
-                 form.IdHTTP1, host, folder.Path(), link,
-                 {.onTheWorker = true, .handOvers = &handOvers});
+             bench::PlainRunOptions options;
+             options.onTheWorker = true;
+             options.handOvers = &handOvers;
+             return bench::PlainDispatcherRun(form.IdHTTP1, host, folder.Path(), link, options);
          }},
         {"bare request loop",
          [&] {

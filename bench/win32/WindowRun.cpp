@@ -1,6 +1,5 @@
 #include "bench/win32/WindowRun.h"
 
-#include "ui/SystemRunClock.h"
 #include "ui/win32/FormEvents.h"
 #include "ui/win32/MessageLoop.h"
 #include "ui/win32/WideText.h"
@@ -16,18 +15,6 @@ namespace bench {
 namespace {
 
 constexpr std::chrono::minutes RunEndLimit(1);
-
-ui::MainFormSettings BenchFormSettings(const std::u16string& folder,
-                                       const std::u16string& registryHost)
-{
-    ui::MainFormSettings settings;
-    settings.programFolder = folder;
-    settings.executableFolder = folder;
-    settings.registryHost = registryHost;
-    settings.tlsLibraryFound = [] { return true; };
-    settings.clock = ui::SystemRunClock();
-    return settings;
-}
 
 } // namespace
 
