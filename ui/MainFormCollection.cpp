@@ -3,6 +3,7 @@
 #include "ui/MainForm.h"
 
 #include "crawl/Error.h"
+#include "crawl/run/RegistryAddresses.h"
 #include "crawl/text/Text.h"
 #include "ui/MainFormView.h"
 #include "ui/SroListPage.h"
@@ -43,7 +44,8 @@ void TMainForm::CollectSroLinks()
             view_.AppendLine(Control::LogsMemo, u"Загружаем страницу " + crawl::IntToText(page));
             IdHTTP1.SetHTTPOptions({});
             IdHTTP1.SetContentType(u"application/json");
-            const std::u16string answer = IdHTTP1.Post(SroListAddress(host), {SroListBody(page)});
+            const std::u16string answer =
+                IdHTTP1.Post(crawl::SroListAddress(host), {crawl::SroListBody(page)});
             // The window was closed while the request waited: the program is ending.
             if (closed_) {
                 return;

@@ -1,20 +1,8 @@
 #include "ui/SroListPage.h"
 
 #include "crawl/json/JsonValue.h"
-#include "crawl/text/Text.h"
 
 namespace ui {
-
-std::u16string SroListAddress(std::u16string_view host)
-{
-    return u"https://" + std::u16string(host) + u"/api/sro/list";
-}
-
-std::u16string SroListBody(std::int32_t page)
-{
-    return u"{\"filters\":{},\"page\":" + crawl::IntToText(page) +
-           u",\"pageCount\":\"100\",\"sortBy\":{}}";
-}
 
 std::u16string SroMembersLink(std::u16string_view host, std::u16string_view sroId)
 {

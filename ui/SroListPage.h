@@ -5,14 +5,10 @@
 #include <string_view>
 #include <vector>
 
-// The registry's list of all SROs, read page by page to fill the link list. `host` is the
-// registry host, possibly with ":port".
+// The answers of the registry's list of all SROs, read page by page to fill the link list (the
+// request is in crawl/run/RegistryAddresses.h). `host` is the registry host, possibly with
+// ":port".
 namespace ui {
-
-std::u16string SroListAddress(std::u16string_view host);
-
-// {"filters":{},"page":N,"pageCount":"100","sortBy":{}} on one line, without blanks.
-std::u16string SroListBody(std::int32_t page);
 
 // The members-list link of an SRO, as the link list holds it.
 std::u16string SroMembersLink(std::u16string_view host, std::u16string_view sroId);

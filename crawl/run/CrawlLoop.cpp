@@ -14,10 +14,6 @@ namespace crawl {
 
 namespace {
 
-// A request gets at most this many attempts; every failed one is followed by the sleep.
-constexpr int MaxAttempts = 11;
-constexpr std::uint32_t RetrySleepMilliseconds = 1000;
-
 constexpr std::u16string_view PageContentType = u"application/json";
 constexpr std::u16string_view InfoContentType = u"application/json;charset=UTF-8";
 constexpr std::u16string_view InfoBody = u"{}";
@@ -56,14 +52,6 @@ std::int32_t ClampToInt32(std::int64_t value)
         return std::numeric_limits<std::int32_t>::min();
     }
     return static_cast<std::int32_t>(value);
-}
-
-// A usable page or info answer: a JSON object holding a "data" object. Anything else (an
-// HTML page, a body cut short, no answer at all) means the registry did not really answer.
-bool HoldsDataObject(const json::JsonValue& answer)
-{
-    const json::JsonValue data = answer ? answer.ObjectAt(u"data") : json::JsonValue();
-    return data && data.Type() == json::JsonType::stObject;
 }
 
 } // namespace
@@ -110,19 +98,15 @@ void TScraper::PageStep(LinkState& state, std::int64_t page)
         StopPoint();
         Log(u"Загружаем: " + state.link + u", страница " + IntToText(page));
 
-        http_.SetHTTPOptions({});
-        http_.SetContentType(PageContentType);
-        const std::optional<std::u16string> answerText =
-            PostWithRetries([&] { return http_.Post(state.apiAddress, {MembersPageBody(page)}); });
+        const json::JsonValue answer = registryWait_.Post(
+            PageContentType, [&] { return http_.Post(state.apiAddress, {MembersPageBody(page)}); });
         StopPoint();
         pacer_.PageRequestEnded();
 
-        const json::JsonValue answer =
-            answerText ? json::ParseString(*answerText) : json::JsonValue();
         if (page == 1) {
             Totals(answer, state);
         }
-        if (!HoldsDataObject(answer)) {
+        if (!answer) {
             PageFailed(state, page);
             return;
         }
@@ -158,16 +142,13 @@ void TScraper::MemberStep(const json::JsonValue& item, std::int32_t index, std::
         return;
     }
 
-    http_.SetHTTPOptions({});
-    http_.SetContentType(InfoContentType);
-    const std::optional<std::u16string> answerText = PostWithRetries([&] {
+    const json::JsonValue info = registryWait_.Post(InfoContentType, [&] {
         return http_.Post(MemberInfoAddress(host, item.StringAt(u"id")),
                           {std::u16string(InfoBody)});
     });
     StopPoint();
 
-    const json::JsonValue info = answerText ? json::ParseString(*answerText) : json::JsonValue();
-    if (!HoldsDataObject(info)) {
+    if (!info) {
         MemberFailed(item, link, index, count);
         return;
     }
@@ -189,21 +170,6 @@ void TScraper::MemberStep(const json::JsonValue& item, std::int32_t index, std::
         }
     }
     Log(decision.LogText);
-}
-
-std::optional<std::u16string> TScraper::PostWithRetries(const std::function<std::u16string()>& post)
-{
-    // The stop request is not looked at between attempts; a pause is honoured before each.
-    for (int attempt = 1; attempt <= MaxAttempts; ++attempt) {
-        WaitWhilePaused();
-        try {
-            return post();
-        } catch (const Error& error) {
-            Log(u"Ошибка: " + error.Message());
-            surroundings_.clock.sleep(RetrySleepMilliseconds);
-        }
-    }
-    return std::nullopt;
 }
 
 void TScraper::ErrorScope(const std::function<void()>& step)

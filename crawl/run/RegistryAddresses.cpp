@@ -21,6 +21,19 @@ std::u16string MembersPageBody(std::int64_t page)
     return u"{\"filters\":{},\"page\":" + IntToText(page) + u",\"pageCount\":\"20\",\"sortBy\":{}}";
 }
 
+std::u16string SroListAddress(std::u16string_view host)
+{
+    std::u16string address(Scheme);
+    address.append(host).append(u"/api/sro/list");
+    return address;
+}
+
+std::u16string SroListBody(std::int32_t page)
+{
+    return u"{\"filters\":{},\"page\":" + IntToText(page) +
+           u",\"pageCount\":\"100\",\"sortBy\":{}}";
+}
+
 std::u16string MemberInfoAddress(std::u16string_view host, std::u16string_view memberId)
 {
     std::u16string address(Scheme);

@@ -15,6 +15,12 @@ std::u16string MembersApiAddress(std::u16string_view link, std::u16string_view h
 // {"filters":{},"page":N,"pageCount":"20","sortBy":{}} on one line, without blanks.
 std::u16string MembersPageBody(std::int64_t page);
 
+// The registry's list of all SROs, asked for 100 SROs a page.
+std::u16string SroListAddress(std::u16string_view host);
+
+// {"filters":{},"page":N,"pageCount":"100","sortBy":{}} on one line, without blanks.
+std::u16string SroListBody(std::int32_t page);
+
 std::u16string MemberInfoAddress(std::u16string_view host, std::u16string_view memberId);
 
 // The member's page on the registry site: the last column of its row.

@@ -20,7 +20,12 @@ std::shared_ptr<TScraper> TScraper::Create(ScraperSurroundings surroundings)
 
 TScraper::TScraper(ScraperSurroundings surroundings)
     : Thread(surroundings.dispatcher), surroundings_(std::move(surroundings)),
-      window_(surroundings_.window), http_(surroundings_.http), pacer_(surroundings_.clock)
+      window_(surroundings_.window), http_(surroundings_.http), pacer_(surroundings_.clock),
+      registryWait_(
+          http_, surroundings_.clock, surroundings_.registryHost,
+          RegistryWaitControl{.log = [this](std::u16string message) { Log(std::move(message)); },
+                              .waitWhilePaused = [this] { WaitWhilePaused(); },
+                              .stopRequested = [this] { return Terminated(); }})
 {
 }
 

@@ -4,6 +4,7 @@
 #include "crawl/json/JsonValue.h"
 #include "crawl/record/ResultFile.h"
 #include "crawl/run/PagePacer.h"
+#include "crawl/run/RegistryWait.h"
 #include "crawl/run/RunLists.h"
 #include "crawl/run/ScraperWindow.h"
 #include "crawl/run/Thread.h"
@@ -12,7 +13,6 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
-#include <optional>
 #include <string>
 #include <vector>
 
@@ -91,8 +91,6 @@ private:
     void PageStep(LinkState& state, std::int64_t page);
     void Totals(const json::JsonValue& answer, LinkState& state);
     void MemberStep(const json::JsonValue& item, std::int32_t index, std::int32_t count);
-    // At most 11 attempts; nothing when every one fails.
-    std::optional<std::u16string> PostWithRetries(const std::function<std::u16string()>& post);
     // Runs `step`; an Error costs the rest of the step, logged, not the run.
     void ErrorScope(const std::function<void()>& step);
 
@@ -137,6 +135,7 @@ private:
     // The state of the run.
     SkipList skipList_;
     PagePacer pacer_;
+    RegistryWait registryWait_;
     std::u16string resultPath_;
     ResultFile resultFile_;
     // What failed: put aside in the first pass, counted as lost in the final one.

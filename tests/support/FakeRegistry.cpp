@@ -172,6 +172,7 @@ struct FakeRegistry::State {
     // info request costs the same in a registry of a hundred thousand members.
     std::unordered_map<std::string, std::pair<std::size_t, std::size_t>> memberPositions;
     std::vector<Fault> faults;
+    std::optional<ScriptedAnswer> outage;
 
     ScriptedAnswer Answer(const RecordedRequest& request);
     std::optional<ScriptedAnswer> TakeFault(const std::string& path, std::optional<int> page);
@@ -188,6 +189,9 @@ ScriptedAnswer FakeRegistry::State::Answer(const RecordedRequest& request)
     const std::optional<int> page = isList ? PageOfBody(request.body) : std::nullopt;
 
     std::lock_guard lock(mutex);
+    if (outage) {
+        return *outage;
+    }
     if (std::optional<ScriptedAnswer> fault = TakeFault(path, page)) {
         return *fault;
     }
@@ -305,6 +309,12 @@ void FakeRegistry::FailAlways(std::string path, std::optional<int> page, Scripte
 {
     std::lock_guard lock(state_->mutex);
     state_->faults.push_back(Fault{std::move(path), page, {std::move(answer)}, true});
+}
+
+void FakeRegistry::SetOutage(std::optional<ScriptedAnswer> answer)
+{
+    std::lock_guard lock(state_->mutex);
+    state_->outage = std::move(answer);
 }
 
 std::string FakeRegistry::SroListPath()

@@ -79,6 +79,10 @@ public:
     void FailNext(std::string path, std::optional<int> page, std::vector<ScriptedAnswer> answers);
     void FailAlways(std::string path, std::optional<int> page, ScriptedAnswer answer);
 
+    // An outage: while it is set, every request of any path gets `answer` (a maintenance page,
+    // a 503); nothing ends it. It takes precedence over the faults above.
+    void SetOutage(std::optional<ScriptedAnswer> answer);
+
     static std::string SroListPath();
     static std::string MemberListPath(std::string_view sroId);
     static std::string MemberInfoPath(std::string_view memberId);

@@ -59,7 +59,10 @@ TEST_F(ScraperFailure, PageRequestThatAlwaysFailsIsTriedAgainAtTheEndThenReporte
     sleeps.insert(sleeps.end(), 10, 100);
     sleeps.insert(sleeps.end(), 11, 1000);
     EXPECT_EQ(clock.Sleeps(), sleeps);
-    EXPECT_EQ(RequestPaths().size(), 22U);
+    // After the 11 attempts of each pass the SRO list answers: the page is at fault.
+    EXPECT_EQ(RequestsTo(FakeRegistry::MemberListPath("9")).size(), 22U);
+    EXPECT_EQ(RequestsTo(FakeRegistry::SroListPath()).size(), 2U);
+    EXPECT_EQ(RequestPaths().size(), 24U);
 }
 
 TEST_F(ScraperFailure, FailedPageDoesNotReuseTheMembersOfThePageBefore)
@@ -154,7 +157,7 @@ TEST_F(ScraperFailure, PageAnswersWithDataButWithoutAMemberArrayGiveNoMembers)
     }
 }
 
-TEST_F(ScraperFailure, AnswersWithoutADataObjectArePagesToTryAgain)
+TEST_F(ScraperFailure, AnswersWithoutADataObjectAreFailedAttempts)
 {
     struct Case {
         const char* name;
@@ -178,17 +181,12 @@ TEST_F(ScraperFailure, AnswersWithoutADataObjectArePagesToTryAgain)
         const std::u16string page = SroLink(sroId) + u", страница 1";
         const std::vector<std::u16string> lines = window.LogLines();
         const std::vector<std::u16string> expected{
-            Loading + page,
-            u"Найдено:  организаций на 0 страницах",
-            u"Не удалось загрузить страницу, повторим в конце работы: " + page,
-            u"Повторяем загрузку: страниц 1, организаций 0",
-            Loading + page,
-            u"Найдено: 1 организаций на 1 страницах",
-            u"Добавлено в базу: One; ",
-            u"Повторная загрузка удалась, ничего не потеряно",
+            Loading + page, u"Ошибка: Ответ не содержит данных",
+            u"Найдено: 1 организаций на 1 страницах", u"Добавлено в базу: One; ",
             u"Открываем файл с результатами"};
         ASSERT_EQ(lines.size(), expected.size() + 1) << c.name;
         EXPECT_EQ(std::vector<std::u16string>(lines.begin() + 1, lines.end()), expected) << c.name;
+        EXPECT_EQ(RequestsTo(FakeRegistry::MemberListPath(sroId)).size(), 2U) << c.name;
         EXPECT_EQ(RequestsTo(FakeRegistry::MemberInfoPath(memberId)).size(), 1U) << c.name;
     }
 }
@@ -219,8 +217,7 @@ TEST_F(ScraperFailure, RowThatCannotBeWrittenEndsTheRunWithTheWholeRowsBeforeIt)
               (std::vector<std::string>{"/api/sro/4/member/list", "/api/member/41/info",
                                         "/api/member/42/info"}));
     // The row that was not written is not reported as added.
-    std::vector<WindowCall> expected{Log(u"Добавлено в базу: One; "), Stages(2, 3),
-                                     Progress(1, 3),
+    std::vector<WindowCall> expected{Log(u"Добавлено в базу: One; "), Stages(2, 3), Progress(1, 3),
                                      Log(u"Ошибка: Cannot write file \"" + ResultPath() + u"\". " +
                                          testsupport::FileWriteLimitText())};
     Append(expected, EndStepReports(3, 3));

@@ -1,11 +1,14 @@
-// Runs in which the registry fails for longer than the retry rule covers: what failed is put
-// aside, tried again after the last link, and what is still missing is named in the log.
+// Runs in which the registry fails: an answer without its data is a failed attempt; an outage of
+// any length is waited out; what fails while the registry answers is put aside, tried again
+// after the last link, and what is still missing is named in the log.
 #include "ScraperFixture.h"
 
 #include "crawl/text/Text.h"
 
+#include <atomic>
 #include <functional>
 #include <initializer_list>
+#include <optional>
 
 namespace crawl::runtest {
 namespace {
@@ -16,6 +19,7 @@ using testsupport::ScriptedAnswer;
 using Lines = std::vector<std::u16string>;
 
 const ScriptedAnswer Status500{.status = 500, .reason = "Internal Server Error"};
+const ScriptedAnswer Status503{.status = 503, .reason = "Service Unavailable"};
 const std::vector<ScriptedAnswer> ElevenFailures(11, Status500);
 
 ScriptedAnswer HtmlPage()
@@ -45,10 +49,20 @@ Lines Join(std::initializer_list<Lines> parts)
 
 class ScraperRetry;
 
+// The registry answers every request with `answer` from the `occurrence`-th log line that
+// starts with `from` until `milliseconds` have passed on the run's clock.
+struct Outage {
+    ScriptedAnswer answer;
+    std::u16string from;
+    int occurrence = 1;
+    std::uint32_t milliseconds = 0;
+};
+
 struct RetryCase {
     const char* name;
     // The faults, added before the pages are served, so that they are met first.
     std::function<void(FakeRegistry&)> faults;
+    std::optional<Outage> outage;
     // The run stops when a log line starts with this, when it is not empty.
     std::u16string stopAt;
     std::function<Lines(const ScraperRetry&)> log;
@@ -73,6 +87,22 @@ public:
         return lines;
     }
     Lines Errors() const { return Lines(11, u"Ошибка: HTTP/1.1 500 Internal Server Error"); }
+    Lines Unavailable() const { return Lines(11, u"Ошибка: HTTP/1.1 503 Service Unavailable"); }
+    Lines NoData(std::size_t attempts) const
+    {
+        return Lines(attempts, u"Ошибка: Ответ не содержит данных");
+    }
+    // The waits of one outage, then its end.
+    Lines Down(std::initializer_list<int> waits) const
+    {
+        Lines lines;
+        for (const int seconds : waits) {
+            lines.push_back(u"Реестр не отвечает, следующая попытка через " + IntToText(seconds) +
+                            u" с");
+        }
+        return lines;
+    }
+    Lines Back() const { return {u"Реестр снова отвечает, продолжаем"}; }
     Lines MemberPutAside(int member) const
     {
         return {u"Не удалось загрузить данные организации, повторим в конце работы: " +
@@ -149,13 +179,30 @@ TEST_P(ScraperRetry, LogAndFile)
         c.faults(registry);
     }
     AddSros();
-    if (!c.stopAt.empty()) {
-        window.SetOnCall([this, &c](const WindowCall& call) {
-            if (call.kind == WindowCall::Kind::LogLine && call.text.starts_with(c.stopAt)) {
-                scraper->Terminate();
-            }
-        });
-    }
+    // Set on the UI thread while the worker waits for its log line; ended on the worker's sleeps.
+    int outageLines = 0;
+    std::atomic<bool> outageOn{false};
+    std::atomic<std::uint32_t> outageStart{0};
+    window.SetOnCall([&](const WindowCall& call) {
+        if (call.kind != WindowCall::Kind::LogLine) {
+            return;
+        }
+        if (c.outage && call.text.starts_with(c.outage->from) &&
+            ++outageLines == c.outage->occurrence) {
+            registry.SetOutage(c.outage->answer);
+            outageStart = clock.Now();
+            outageOn = true;
+        }
+        if (!c.stopAt.empty() && call.text.starts_with(c.stopAt)) {
+            scraper->Terminate();
+        }
+    });
+    clock.SetOnSleep([&](std::size_t) {
+        if (outageOn && clock.Now() - outageStart >= c.outage->milliseconds) {
+            registry.SetOutage(std::nullopt);
+            outageOn = false;
+        }
+    });
     RunToEnd();
 
     const Lines expected = c.log(*this);
@@ -174,6 +221,7 @@ TEST_P(ScraperRetry, LogAndFile)
 const RetryCase RetryCases[] = {
     {.name = "NothingFails",
      .faults = {},
+     .outage = {},
      .stopAt = {},
      .log =
          [](const ScraperRetry& t) {
@@ -186,6 +234,7 @@ const RetryCase RetryCases[] = {
          [](FakeRegistry& registry) {
              registry.FailNext(FakeRegistry::MemberInfoPath("102"), std::nullopt, ElevenFailures);
          },
+     .outage = {},
      .stopAt = {},
      .log =
          [](const ScraperRetry& t) {
@@ -193,12 +242,14 @@ const RetryCase RetryCases[] = {
                           t.Recovered(), t.End()});
          },
      .rows = {101, 103, 201, 202, 203, 102},
-     .requests = 21},
+     // The SRO list, asked once after the 11th attempt, answers: the member is at fault.
+     .requests = 22},
     {.name = "LaterPageFailsThenRecovers",
      .faults =
          [](FakeRegistry& registry) {
              registry.FailNext(FakeRegistry::MemberListPath("1"), 2, ElevenFailures);
          },
+     .outage = {},
      .stopAt = {},
      .log =
          [](const ScraperRetry& t) {
@@ -209,12 +260,13 @@ const RetryCase RetryCases[] = {
                           t.End()});
          },
      .rows = {101, 102, 201, 202, 203, 103},
-     .requests = 21},
+     .requests = 22},
     {.name = "FirstPageOfTheSecondLinkFailsThenRecoversWithItsOtherPages",
      .faults =
          [](FakeRegistry& registry) {
              registry.FailNext(FakeRegistry::MemberListPath("2"), 1, ElevenFailures);
          },
+     .outage = {},
      .stopAt = {},
      .log =
          [](const ScraperRetry& t) {
@@ -238,40 +290,44 @@ const RetryCase RetryCases[] = {
                           t.End()});
          },
      .rows = {101, 102, 103, 201, 202, 203},
-     .requests = 21},
-    {.name = "HtmlPageInsteadOfJsonIsPutAsideAtOnce",
+     .requests = 22},
+    {.name = "HtmlPageInsteadOfJsonIsAFailedAttempt",
      .faults =
          [](FakeRegistry& registry) {
              registry.FailNext(FakeRegistry::MemberListPath("1"), 2, {HtmlPage()});
          },
+     .outage = {},
      .stopAt = {},
      .log =
          [](const ScraperRetry& t) {
              return Join({t.Start(), t.Loading(1, 1), t.Found(), t.Added({101, 102}),
-                          t.Loading(1, 2), t.PagePutAside(1, 2), t.Loading(2, 1), t.Found(),
-                          t.Added({201, 202}), t.Loading(2, 2), t.Added({203}), t.Retrying(1, 0),
-                          t.Loading(1, 2), t.Added({103}), t.Recovered(), t.End()});
+                          t.Loading(1, 2), t.NoData(1), t.Added({103}), t.Loading(2, 1), t.Found(),
+                          t.Added({201, 202}), t.Loading(2, 2), t.Added({203}), t.End()});
          },
-     .rows = {101, 102, 201, 202, 203, 103},
+     .rows = {101, 102, 103, 201, 202, 203},
      .requests = 11},
-    {.name = "MemberDetailsCutShortArePutAsideAtOnce",
+    {.name = "MemberDetailsCutShortAreAFailedAttempt",
      .faults =
          [](FakeRegistry& registry) {
              registry.FailNext(FakeRegistry::MemberInfoPath("102"), std::nullopt, {CutShort()});
          },
+     .outage = {},
      .stopAt = {},
      .log =
          [](const ScraperRetry& t) {
-             return Join({t.FirstPassWithout102({}), t.Retrying(0, 1), t.Added({102}),
-                          t.Recovered(), t.End()});
+             return Join({t.Start(), t.Loading(1, 1), t.Found(), t.Added({101}), t.NoData(1),
+                          t.Added({102}), t.Loading(1, 2), t.Added({103}), t.Loading(2, 1),
+                          t.Found(), t.Added({201, 202}), t.Loading(2, 2), t.Added({203}),
+                          t.End()});
          },
-     .rows = {101, 103, 201, 202, 203, 102},
+     .rows = {101, 102, 103, 201, 202, 203},
      .requests = 11},
     {.name = "MemberFailsBothPasses",
      .faults =
          [](FakeRegistry& registry) {
              registry.FailAlways(FakeRegistry::MemberInfoPath("102"), std::nullopt, Status500);
          },
+     .outage = {},
      .stopAt = {},
      .log =
          [](const ScraperRetry& t) {
@@ -279,13 +335,14 @@ const RetryCase RetryCases[] = {
                           t.MemberLost(102), t.Missing(0, 1), t.End()});
          },
      .rows = {101, 103, 201, 202, 203},
-     .requests = 31},
+     .requests = 33},
     {.name = "StopDuringTheFinalPassWritesNoSummary",
      .faults =
          [](FakeRegistry& registry) {
              registry.FailNext(FakeRegistry::MemberInfoPath("102"), std::nullopt, ElevenFailures);
              registry.FailNext(FakeRegistry::MemberInfoPath("202"), std::nullopt, ElevenFailures);
          },
+     .outage = {},
      .stopAt = u"Добавлено в базу: Член 102",
      .log =
          [](const ScraperRetry& t) {
@@ -297,7 +354,70 @@ const RetryCase RetryCases[] = {
          },
      .rows = {101, 103, 201, 203, 102},
      // 202's request of the final pass is made; the stop point after it ends the run.
-     .requests = 32},
+     .requests = 34},
+    {.name = "MaintenancePageOf45SecondsMidRunIsWaitedOut",
+     .faults = {},
+     .outage = Outage{.answer = HtmlPage(),
+                      .from = u"Добавлено в базу: Член 102",
+                      .occurrence = 1,
+                      .milliseconds = 45000},
+     .stopAt = {},
+     // The pacing wait (1 s) and the 11 attempts (11 s) come first; the SRO list is asked after
+     // 12, 22, 42 and 82 s, and answers the last time.
+     .log =
+         [](const ScraperRetry& t) {
+             return Join({t.Start(), t.Loading(1, 1), t.Found(), t.Added({101, 102}),
+                          t.Loading(1, 2), t.NoData(11), t.Down({10, 20, 40}), t.Back(),
+                          t.Added({103}), t.Loading(2, 1), t.Found(), t.Added({201, 202}),
+                          t.Loading(2, 2), t.Added({203}), t.End()});
+         },
+     .rows = {101, 102, 103, 201, 202, 203},
+     .requests = 25},
+    {.name = "OutageOf75SecondsFromTheLastSrosFirstMemberIsWaitedOut",
+     .faults = {},
+     .outage =
+         Outage{.answer = Status503, .from = u"Найдено: ", .occurrence = 2, .milliseconds = 75000},
+     .stopAt = {},
+     .log =
+         [](const ScraperRetry& t) {
+             return Join({t.Start(), t.Loading(1, 1), t.Found(), t.Added({101, 102}),
+                          t.Loading(1, 2), t.Added({103}), t.Loading(2, 1), t.Found(),
+                          t.Unavailable(), t.Down({10, 20, 40}), t.Back(), t.Added({201, 202}),
+                          t.Loading(2, 2), t.Added({203}), t.End()});
+         },
+     .rows = {101, 102, 103, 201, 202, 203},
+     .requests = 25},
+    {.name = "OutageInTheFinalPassIsWaitedOut",
+     .faults =
+         [](FakeRegistry& registry) {
+             registry.FailNext(FakeRegistry::MemberInfoPath("102"), std::nullopt, ElevenFailures);
+         },
+     .outage = Outage{.answer = Status503,
+                      .from = u"Повторяем загрузку",
+                      .occurrence = 1,
+                      .milliseconds = 30000},
+     .stopAt = {},
+     .log =
+         [](const ScraperRetry& t) {
+             return Join({t.FirstPassWithout102(t.Errors()), t.Retrying(0, 1), t.Unavailable(),
+                          t.Down({10, 20}), t.Back(), t.Added({102}), t.Recovered(), t.End()});
+         },
+     .rows = {101, 103, 201, 202, 203, 102},
+     .requests = 36},
+    {.name = "StopDuringTheWaitForTheRegistryEndsTheRun",
+     .faults = {},
+     .outage =
+         Outage{
+             .answer = Status503, .from = u"Найдено: ", .occurrence = 2, .milliseconds = 3600000},
+     .stopAt = u"Реестр не отвечает, следующая попытка через 20 с",
+     .log =
+         [](const ScraperRetry& t) {
+             return Join({t.Start(), t.Loading(1, 1), t.Found(), t.Added({101, 102}),
+                          t.Loading(1, 2), t.Added({103}), t.Loading(2, 1), t.Found(),
+                          t.Unavailable(), t.Down({10, 20}), t.End()});
+         },
+     .rows = {101, 102, 103},
+     .requests = 19},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ScraperRetry, testing::ValuesIn(RetryCases),
