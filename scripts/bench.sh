@@ -57,7 +57,7 @@ echo "machine: $(nproc) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f
 bench=build/release/bench
 echo; "$bench/crawl/crawl_throughput_bench" 2000 5
 echo; "$bench/crawl/crawl_pacing_bench" 30 3
-echo; "$bench/crawl/crawl_outage_bench" 2000 30
+echo; "$bench/crawl/crawl_outage_bench" 5000 180 120
 echo; "$bench/crawl/crawl_latency_bench" 200 25
 echo; "$bench/crawl/crawl_scale_bench" "$members"
 echo; "$bench/crawl/startup_bench" 9
