@@ -95,6 +95,8 @@ Outcome Run(std::size_t members, Fault fault, std::chrono::seconds length, int n
         // outage is over; meanwhile nothing listens there.
         outageThread = std::thread([&] {
             registry->Server().WaitForRequests(members / 2, std::chrono::minutes(10));
+            // Stopped first, so that no request is answered after its record has been read.
+            registry->Server().Stop();
             collectServed();
             registry.reset();
             std::this_thread::sleep_for(length);
