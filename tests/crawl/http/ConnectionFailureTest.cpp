@@ -119,6 +119,10 @@ TEST_P(HandshakeFailure, CarriesTheLibrarysReason)
 // else clears the library's errors between the two handshakes.
 TEST_P(HandshakeFailure, AfterAnotherReportsItsOwnReason)
 {
+    if (GetParam() == HandshakeThread::Ui && testsupport::RunningUnderWine()) {
+        GTEST_SKIP() << "Wine reports a reset on a non-blocking socket as a graceful close (recv "
+                        "gives 0, not WSAECONNRESET); Windows and Linux report the reset";
+    }
     RawListener plain;
     plain.ServeNextConnection("HTTP/1.1 400 Bad Request\r\n\r\n", RawListener::Ending::Close);
     RawListener resetting;
