@@ -223,8 +223,8 @@ void TlsTransport::Send(std::string_view bytes)
         }
         if (error == SSL_ERROR_SYSCALL && first == 0) {
             ThrowSocketError(IsTimeoutError(socketError) ? WinsockTimedOut
-                             : socketError == 0          ? WinsockConnectionReset
-                                                         : socketError);
+                             : socketError == 0            ? WinsockConnectionReset
+                                                           : socketError);
         }
         throw Error(ErrorString(tls, first));
     }

@@ -194,7 +194,7 @@ void RegistryServer::State::Serve(int socket, std::size_t connectionNumber)
         }
         if (hold.count() > 0 &&
             !(WaitForClientHello(socket, stopRequested) && SleepUnlessStopping(hold))) {
-            throw std::runtime_error("stopped while holding the handshake");
+            throw std::runtime_error("no handshake to hold: nothing came, or the server stops");
         }
         if (closeHandshake) {
             ReadTlsRecord(socket, stopRequested);
