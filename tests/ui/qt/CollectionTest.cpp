@@ -101,6 +101,7 @@ private slots:
     void runIsRefusedDuringCollection();
     void windowHandlesMessagesWhileTheHandshakeIsHeld();
     void windowHandlesMessagesWhileTheNameLookupIsSlow();
+    void closingWhileTheHandshakeIsHeld();
     void closingDuringCollection();
 };
 
@@ -170,6 +171,22 @@ void CollectionTest::windowHandlesMessagesWhileTheNameLookupIsSlow()
     QCOMPARE(collection.CollectionLog(),
              QStringList({"Загружаем страницу 1", "Все ссылки на СРО загружены: 1"}));
     QCOMPARE(collection.SroListRequests().size(), std::size_t{1});
+}
+
+void CollectionTest::closingWhileTheHandshakeIsHeld()
+{
+    CollectionFixture collection(1);
+    testsupport::RegistryServer& server = collection.registry.Server();
+    server.HoldHandshakes(1, std::chrono::milliseconds(1500));
+    MainWindow& form = collection.Window();
+    QTimer::singleShot(300, &form, [&] { form.close(); });
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+    QVERIFY(!form.isVisible());
+    // The request went on to its answer, and the collection ended there.
+    QCOMPARE(collection.SroListRequests().size(), std::size_t{1});
+    QCOMPARE(collection.CollectionLog(), QStringList({"Загружаем страницу 1"}));
+    QCOMPARE(form.UrlsMemo->toPlainText(), QString());
 }
 
 void CollectionTest::closingDuringCollection()
