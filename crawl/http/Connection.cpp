@@ -27,7 +27,7 @@ std::u16string SessionEndpoint(const RequestUrl& url)
 std::unique_ptr<Transport> Open(const RequestUrl& url, TlsClientContext& tls,
                                 const WaitPolicy& policy, TcpTransport*& tcp)
 {
-    const SocketAddress address = ResolveHost(url.host, url.port, url.IsIpv6Literal());
+    const SocketAddress address = LookUpHost(url.host, url.port, url.IsIpv6Literal(), policy);
     auto plain = std::make_unique<TcpTransport>(ConnectTo(address, policy), policy);
     tcp = plain.get();
     if (!url.IsHttps()) {

@@ -71,8 +71,9 @@ public:
     std::u16string Post(std::u16string_view url, const std::vector<std::u16string>& lines);
 
     // Requests made on `uiThread` wait in short slices and call `processMessages` after every
-    // slice in which nothing arrived, so the window stays responsive (connect: 125 ms slices,
-    // 120 s limit; data: 250 ms slices). Requests on any other thread simply block.
+    // slice in which nothing arrived, so the window stays responsive (name lookup and connect:
+    // 125 ms slices, the connect with a 120 s limit; TLS handshake and data: 250 ms slices).
+    // Requests on any other thread simply block.
     void SetUiThreadHook(std::thread::id uiThread, std::function<void()> processMessages);
 
     // For requests that start afterwards.

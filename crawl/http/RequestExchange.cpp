@@ -85,22 +85,28 @@ AnswerHead RequestExchange::Exchange(const RequestUrl& target, const RequestLine
     if (KeptConnectionServes(target)) {
         connection_->SetPolicy(policy);
         const std::size_t receivedBefore = connection_->Input().ReceivedCount();
+        std::optional<AnswerHead> head;
         try {
             Send(target, request, settings);
-            return ReadFinalHead(target);
+            head = ReadAnswerHead(connection_->Input());
         } catch (const ReadTimedOut&) {
             throw; // a server that is slow, not gone
         } catch (const Error&) {
             if (resent || connection_->Input().ReceivedCount() != receivedBefore) {
                 throw;
             }
-            resent = true;
-            connection_.reset();
         }
+        // RFC 9110 15.5.9: a server closing an idle connection may send 408 unasked; the
+        // request was not read, so it is as if the connection had closed before answering.
+        if (head && (head->statusCode != 408 || resent)) {
+            return ReadFinalHead(target, std::move(*head));
+        }
+        resent = true;
+        connection_.reset();
     }
     connection_ = std::make_unique<Connection>(target, tls_, policy);
     Send(target, request, settings);
-    return ReadFinalHead(target);
+    return ReadFinalHead(target, ReadAnswerHead(connection_->Input()));
 }
 
 void RequestExchange::Send(const RequestUrl& target, const RequestLine& request,
@@ -117,10 +123,9 @@ void RequestExchange::Send(const RequestUrl& target, const RequestLine& request,
     }
 }
 
-AnswerHead RequestExchange::ReadFinalHead(const RequestUrl& target)
+AnswerHead RequestExchange::ReadFinalHead(const RequestUrl& target, AnswerHead head)
 {
     // Every answer's cookies are kept, interim and error answers included.
-    AnswerHead head = ReadAnswerHead(connection_->Input());
     StoreCookies(head, target);
     while (OutcomeOf(head) == AnswerOutcome::Interim) {
         head = ReadAnswerHead(connection_->Input());

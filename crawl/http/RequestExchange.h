@@ -53,17 +53,17 @@ private:
     };
 
     // Sends the request and reads its final answer head, on the kept connection when it can
-    // serve `target`. A kept connection that fails before the answer's first byte (the server
-    // closed it as the request went out) is replaced by a new one, once per Post (`resent`),
-    // without a trace.
+    // serve `target`. A kept connection that fails before the answer's first byte, or whose
+    // first answer is a 408 (the server closed it as the request went out), is replaced by a
+    // new one, once per Post (`resent`), without a trace.
     AnswerHead Exchange(const RequestUrl& target, const RequestLine& request,
                         const RequestSettings& settings, const WaitPolicy& policy, bool& resent);
     // True when the kept connection can carry a request to `target`; else it is closed.
     bool KeptConnectionServes(const RequestUrl& target);
     void Send(const RequestUrl& target, const RequestLine& request,
               const RequestSettings& settings);
-    // The first answer head that is not interim.
-    AnswerHead ReadFinalHead(const RequestUrl& target);
+    // The first answer head that is not interim, `head` being the first one read.
+    AnswerHead ReadFinalHead(const RequestUrl& target, AnswerHead head);
     void StoreCookies(const AnswerHead& head, const RequestUrl& url);
     // Closes the connection unless the server keeps it alive.
     void EndExchange(const AnswerHead& head);

@@ -30,6 +30,11 @@ void SetSocketTimeouts(int socket, std::chrono::milliseconds timeout);
 
 // True when the socket became readable (data or close) within `timeout`.
 bool PollReadable(int socket, std::chrono::milliseconds timeout);
+// True when the socket can take data (or has failed) within `timeout`.
+bool PollWritable(int socket, std::chrono::milliseconds timeout);
+
+// A call on a non-blocking socket fails with "would block" instead of waiting.
+void SetNonBlocking(int socket, bool nonBlocking);
 
 // Receives up to `size` bytes: their number (0 once the peer closed), or nothing when the
 // call was interrupted or found no data after all (to be waited for again).

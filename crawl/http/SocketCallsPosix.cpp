@@ -41,12 +41,6 @@ int PendingSocketError(int socket)
     return error;
 }
 
-void SetNonBlocking(int socket, bool nonBlocking)
-{
-    const int flags = ::fcntl(socket, F_GETFL);
-    ::fcntl(socket, F_SETFL, nonBlocking ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
-}
-
 // The library writes to the socket itself: a peer that has gone must not raise SIGPIPE in
 // the program, so the signal is held back in this thread around each call and dropped.
 class SigpipeHeldBack {
@@ -78,6 +72,19 @@ private:
     sigset_t previous_;
     bool pendingBefore_ = false;
 };
+
+bool PollFor(int socket, short events, std::chrono::milliseconds timeout)
+{
+    pollfd entry{socket, events, 0};
+    const int result = ::poll(&entry, 1, static_cast<int>(timeout.count()));
+    if (result < 0) {
+        if (errno == EINTR) {
+            return false;
+        }
+        ThrowErrno(errno);
+    }
+    return result > 0;
+}
 
 } // namespace
 
@@ -130,15 +137,18 @@ void SetSocketTimeouts(int socket, std::chrono::milliseconds timeout)
 
 bool PollReadable(int socket, std::chrono::milliseconds timeout)
 {
-    pollfd entry{socket, POLLIN, 0};
-    const int result = ::poll(&entry, 1, static_cast<int>(timeout.count()));
-    if (result < 0) {
-        if (errno == EINTR) {
-            return false;
-        }
-        ThrowErrno(errno);
-    }
-    return result > 0;
+    return PollFor(socket, POLLIN, timeout);
+}
+
+bool PollWritable(int socket, std::chrono::milliseconds timeout)
+{
+    return PollFor(socket, POLLOUT, timeout);
+}
+
+void SetNonBlocking(int socket, bool nonBlocking)
+{
+    const int flags = ::fcntl(socket, F_GETFL);
+    ::fcntl(socket, F_SETFL, nonBlocking ? flags | O_NONBLOCK : flags & ~O_NONBLOCK);
 }
 
 std::optional<std::size_t> ReceiveSome(int socket, char* buffer, std::size_t size)
@@ -232,8 +242,7 @@ int AbandonableConnect::Run(const SocketAddress& address)
 void AbandonableConnect::Abandon()
 {
     const std::uint64_t one = 1;
-    [[maybe_unused]] const ssize_t written =
-        ::write(signal_->eventDescriptor, &one, sizeof one);
+    [[maybe_unused]] const ssize_t written = ::write(signal_->eventDescriptor, &one, sizeof one);
 }
 
 } // namespace crawl::http

@@ -28,10 +28,16 @@ const sockaddr* AddressOf(const SocketAddress& address)
     ThrowSocketError(::WSAGetLastError());
 }
 
-void SetNonBlocking(int socket, bool nonBlocking)
+bool PollFor(int socket, SHORT events, std::chrono::milliseconds timeout)
 {
-    u_long mode = nonBlocking ? 1 : 0;
-    ::ioctlsocket(AsSocket(socket), FIONBIO, &mode);
+    WSAPOLLFD entry{};
+    entry.fd = AsSocket(socket);
+    entry.events = events;
+    const int result = ::WSAPoll(&entry, 1, static_cast<INT>(timeout.count()));
+    if (result == SOCKET_ERROR) {
+        ThrowLastSocketError();
+    }
+    return result > 0;
 }
 
 } // namespace
@@ -91,14 +97,18 @@ void SetSocketTimeouts(int socket, std::chrono::milliseconds timeout)
 
 bool PollReadable(int socket, std::chrono::milliseconds timeout)
 {
-    WSAPOLLFD entry{};
-    entry.fd = AsSocket(socket);
-    entry.events = POLLRDNORM;
-    const int result = ::WSAPoll(&entry, 1, static_cast<INT>(timeout.count()));
-    if (result == SOCKET_ERROR) {
-        ThrowLastSocketError();
-    }
-    return result > 0;
+    return PollFor(socket, POLLRDNORM, timeout);
+}
+
+bool PollWritable(int socket, std::chrono::milliseconds timeout)
+{
+    return PollFor(socket, POLLWRNORM, timeout);
+}
+
+void SetNonBlocking(int socket, bool nonBlocking)
+{
+    u_long mode = nonBlocking ? 1 : 0;
+    ::ioctlsocket(AsSocket(socket), FIONBIO, &mode);
 }
 
 std::optional<std::size_t> ReceiveSome(int socket, char* buffer, std::size_t size)

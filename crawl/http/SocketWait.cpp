@@ -7,22 +7,32 @@
 
 namespace crawl::http {
 
-void WaitReadable(int socket, const WaitPolicy& policy)
+bool WaitForSocket(int socket, SocketEvent event, std::chrono::milliseconds limit,
+                   const WaitPolicy& policy)
 {
     using Clock = std::chrono::steady_clock;
-    const Clock::time_point deadline = Clock::now() + policy.readTimeout;
+    const Clock::time_point deadline = Clock::now() + limit;
     for (;;) {
         const auto left = std::chrono::ceil<std::chrono::milliseconds>(deadline - Clock::now());
         if (left.count() <= 0) {
-            throw ReadTimedOut();
+            return false;
         }
         const auto slice = policy.OnUiThread() ? std::min(left, UiDataSlice) : left;
-        if (PollReadable(socket, slice)) {
-            return;
+        const bool ready = event == SocketEvent::Readable ? PollReadable(socket, slice)
+                                                          : PollWritable(socket, slice);
+        if (ready) {
+            return true;
         }
         if (policy.OnUiThread()) {
             policy.processMessages();
         }
+    }
+}
+
+void WaitReadable(int socket, const WaitPolicy& policy)
+{
+    if (!WaitForSocket(socket, SocketEvent::Readable, policy.readTimeout, policy)) {
+        throw ReadTimedOut();
     }
 }
 

@@ -30,6 +30,13 @@ public:
     ReadTimedOut() : Error(u"Read timed out.") {}
 };
 
+enum class SocketEvent { Readable, Writable };
+
+// True once `socket` is ready for `event`, false when `limit` has passed first; throws a
+// socket error. The UI thread waits in data slices and handles its messages after each.
+bool WaitForSocket(int socket, SocketEvent event, std::chrono::milliseconds limit,
+                   const WaitPolicy& policy);
+
 // Returns once `socket` is readable (data or close); throws "Read timed out." when nothing
 // came within the read time-out, or a socket error.
 void WaitReadable(int socket, const WaitPolicy& policy);

@@ -51,6 +51,67 @@ constexpr std::u16string_view EofText = u"EOF was observed that violates the pro
     throw Error(ConnectFailure(u""));
 }
 
+// One call of the handshake: its result, its SSL error and the socket's error.
+struct HandshakeStep {
+    int result;
+    int error;
+    int socketError;
+};
+
+HandshakeStep StepHandshake(const TlsFunctions& tls, ssl_st* session)
+{
+    // The error queue outlives a connection: left uncleared, a failure here would report the
+    // reason of an earlier one.
+    tls.ERR_clear_error();
+    ClearSocketError();
+    const int result = WithoutBrokenPipeSignal([&] { return tls.SSL_connect(session); });
+    const int socketError = LastSocketError();
+    const int error = result == 1 ? SSL_ERROR_NONE : tls.SSL_get_error(session, result);
+    return {result, error, socketError};
+}
+
+// Leaves the socket non-blocking while it lives.
+class NonBlockingSocket {
+public:
+    explicit NonBlockingSocket(int socket) : socket_(socket) { SetNonBlocking(socket_, true); }
+    ~NonBlockingSocket() { SetNonBlocking(socket_, false); }
+    NonBlockingSocket(const NonBlockingSocket&) = delete;
+    NonBlockingSocket& operator=(const NonBlockingSocket&) = delete;
+
+private:
+    int socket_;
+};
+
+// Off the UI thread the handshake blocks, bounded by the socket's own time-outs. On the UI
+// thread the socket is non-blocking meanwhile and the caller handles its messages while each
+// wait lasts, bounded by the same time-out.
+void Handshake(const TlsFunctions& tls, ssl_st* session, TcpTransport& tcp)
+{
+    const WaitPolicy& policy = tcp.Policy();
+    if (!policy.OnUiThread()) {
+        const HandshakeStep step = StepHandshake(tls, session);
+        if (step.result != 1) {
+            ThrowHandshakeFailure(tls, step.error, step.socketError);
+        }
+        return;
+    }
+    const NonBlockingSocket nonBlocking(tcp.Socket());
+    for (;;) {
+        const HandshakeStep step = StepHandshake(tls, session);
+        if (step.result == 1) {
+            return;
+        }
+        if (step.error != SSL_ERROR_WANT_READ && step.error != SSL_ERROR_WANT_WRITE) {
+            ThrowHandshakeFailure(tls, step.error, step.socketError);
+        }
+        const SocketEvent awaited =
+            step.error == SSL_ERROR_WANT_READ ? SocketEvent::Readable : SocketEvent::Writable;
+        if (!WaitForSocket(tcp.Socket(), awaited, policy.readTimeout, policy)) {
+            ThrowSocketError(WinsockTimedOut);
+        }
+    }
+}
+
 } // namespace
 
 TlsTransport::TlsTransport(std::unique_ptr<TcpTransport> tcp, TlsClientContext& client,
@@ -70,19 +131,16 @@ TlsTransport::TlsTransport(std::unique_ptr<TcpTransport> tcp, TlsClientContext& 
         std::string name = Utf16ToUtf8(AsciiHostName(host));
         tls.SSL_ctrl(session_.get(), SSL_CTRL_SET_TLSEXT_HOSTNAME, TLSEXT_NAMETYPE_host_name,
                      name.data());
-        tls.ERR_clear_error();
     }
     // A server that does not resume it simply makes a full handshake.
     if (ssl_session_st* offered = client.SessionFor(endpoint)) {
         tls.SSL_set_session(session_.get(), offered);
-        tls.ERR_clear_error();
     }
-    ClearSocketError();
-    const int result = WithoutBrokenPipeSignal([&] { return tls.SSL_connect(session_.get()); });
-    const int socketError = LastSocketError();
-    if (result != 1) {
+    try {
+        Handshake(tls, session_.get(), *tcp_);
+    } catch (const Error&) {
         client.Forget();
-        ThrowHandshakeFailure(tls, tls.SSL_get_error(session_.get(), result), socketError);
+        throw;
     }
     client.Remember(endpoint, tls.SSL_get1_session(session_.get()));
 }

@@ -52,6 +52,18 @@ void WaitForClientToClose(int socket, const std::atomic<bool>& stopping)
     }
 }
 
+// True once the client's first bytes have arrived (within 5 s), false otherwise.
+bool WaitForClientHello(int socket, const std::atomic<bool>& stopping)
+{
+    for (auto waited = std::chrono::milliseconds(0);
+         waited < std::chrono::seconds(5) && !stopping.load(); waited += AcceptPollSlice) {
+        if (WaitReadable(socket, AcceptPollSlice)) {
+            return true;
+        }
+    }
+    return false;
+}
+
 } // namespace
 
 ScriptedAnswer ScriptedAnswer::Json(std::string body, int status, std::string reason)
@@ -95,6 +107,8 @@ struct RegistryServer::State {
     std::map<std::string, Script, std::less<>> scripts;
     Handler handler;
     int handshakesToClose = 0;
+    int handshakesToHold = 0;
+    std::chrono::milliseconds handshakeHold{0};
     bool keepAlive = false;
     int keptRequestsToDrop = 0;
     ConnectionCounts counts;
@@ -167,12 +181,20 @@ void RegistryServer::State::Serve(int socket, std::size_t connectionNumber)
 {
     try {
         bool closeHandshake = false;
+        std::chrono::milliseconds hold{0};
         {
             std::lock_guard lock(mutex);
             if (handshakesToClose > 0) {
                 --handshakesToClose;
                 closeHandshake = true;
+            } else if (handshakesToHold > 0) {
+                --handshakesToHold;
+                hold = handshakeHold;
             }
+        }
+        if (hold.count() > 0 &&
+            !(WaitForClientHello(socket, stopRequested) && SleepUnlessStopping(hold))) {
+            throw std::runtime_error("no handshake to hold: nothing came, or the server stops");
         }
         if (closeHandshake) {
             ReadTlsRecord(socket, stopRequested);
@@ -386,6 +408,16 @@ void RegistryServer::CloseDuringHandshake(int count)
     }
     std::lock_guard lock(state_->mutex);
     state_->handshakesToClose = count;
+}
+
+void RegistryServer::HoldHandshakes(int count, std::chrono::milliseconds hold)
+{
+    if (state_->tls != Tls::On) {
+        throw std::logic_error("HoldHandshakes needs a TLS server");
+    }
+    std::lock_guard lock(state_->mutex);
+    state_->handshakesToHold = count;
+    state_->handshakeHold = hold;
 }
 
 void RegistryServer::KeepConnectionsAlive()

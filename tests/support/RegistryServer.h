@@ -113,6 +113,10 @@ public:
     // before it is answered. Only for Tls::On (throws std::logic_error otherwise); it is
     // set per connection because the request path is unknown before the handshake.
     void CloseDuringHandshake(int count);
+    // The next `count` TLS handshakes are answered only `hold` after their ClientHello has
+    // arrived, as a far or busy server answers. Only for Tls::On (throws std::logic_error
+    // otherwise).
+    void HoldHandshakes(int count, std::chrono::milliseconds hold);
 
     // Every formed answer that has no "Connection" header gets "Connection: keep-alive", so
     // that every connection stays open for the next request.

@@ -11,6 +11,9 @@
 namespace crawl::http::testing {
 namespace {
 
+const std::string WrongVersion =
+    "Error connecting with SSL.\r\nerror:0A00010B:SSL routines::wrong version number";
+
 // A port that was free a moment ago: nothing listens on it.
 int ClosedPort()
 {
@@ -62,7 +65,28 @@ TEST_P(ResetByThePeer, GivesSocketMessage10054)
               Fails("Socket Error # 10054\r\nConnection reset by peer."));
 }
 
-TEST(ConnectionFailure, TlsHandshakeFailuresCarryTheLibrarysReason)
+// The handshake blocks on a worker and runs on a non-blocking socket on the UI thread; both
+// report a failure alike.
+enum class HandshakeThread { Worker, Ui };
+
+class HandshakeFailure : public ::testing::TestWithParam<HandshakeThread> {
+protected:
+    void PrepareOnThread(HttpClient& client)
+    {
+        Prepare(client);
+        if (GetParam() == HandshakeThread::Ui) {
+            client.SetUiThreadHook(std::this_thread::get_id(), [] {});
+        }
+    }
+};
+
+INSTANTIATE_TEST_SUITE_P(Threads, HandshakeFailure,
+                         ::testing::Values(HandshakeThread::Worker, HandshakeThread::Ui),
+                         [](const auto& test) {
+                             return test.param == HandshakeThread::Ui ? "UiThread" : "Worker";
+                         });
+
+TEST_P(HandshakeFailure, CarriesTheLibrarysReason)
 {
     RawListener plain;
     plain.ServeNextConnection("HTTP/1.1 400 Bad Request\r\n\r\n", RawListener::Ending::Close);
@@ -75,7 +99,7 @@ TEST(ConnectionFailure, TlsHandshakeFailuresCarryTheLibrarysReason)
         std::string message;
     } cases[] = {
         {"plain HTTP answer", "https://127.0.0.1:" + std::to_string(plain.Port()) + "/x",
-         "Error connecting with SSL.\r\nerror:0A00010B:SSL routines::wrong version number"},
+         WrongVersion},
         {"closed during the handshake", "https://" + closing.HostAndPort() + "/x",
          "Error connecting with SSL.\r\nEOF was observed that violates the protocol"},
         {"handshake never answered", "https://127.0.0.1:" + std::to_string(silent.Port()) + "/x",
@@ -83,12 +107,34 @@ TEST(ConnectionFailure, TlsHandshakeFailuresCarryTheLibrarysReason)
     };
     for (const auto& testCase : cases) {
         HttpClient client;
-        Prepare(client);
+        PrepareOnThread(client);
         client.SetTimeouts({300ms, 5000ms});
         EXPECT_EQ(PostAndCatch(client, Utf16(testCase.url), EmptyObjectBody),
                   Fails(testCase.message))
             << testCase.name;
     }
+}
+
+// An IP-address endpoint sets no server name and, after a failure, offers no session: nothing
+// else clears the library's errors between the two handshakes.
+TEST_P(HandshakeFailure, AfterAnotherReportsItsOwnReason)
+{
+    if (GetParam() == HandshakeThread::Ui && testsupport::RunningUnderWine()) {
+        GTEST_SKIP() << "Wine reports a reset on a non-blocking socket as a graceful close (recv "
+                        "gives 0, not WSAECONNRESET); Windows and Linux report the reset";
+    }
+    RawListener plain;
+    plain.ServeNextConnection("HTTP/1.1 400 Bad Request\r\n\r\n", RawListener::Ending::Close);
+    RawListener resetting;
+    resetting.ServeNextConnection("", RawListener::Ending::Reset);
+    HttpClient client;
+    PrepareOnThread(client);
+    const auto urlOf = [](const RawListener& listener) {
+        return Utf16("https://127.0.0.1:" + std::to_string(listener.Port()) + "/x");
+    };
+    EXPECT_EQ(PostAndCatch(client, urlOf(plain), EmptyObjectBody), Fails(WrongVersion));
+    EXPECT_EQ(PostAndCatch(client, urlOf(resetting), EmptyObjectBody),
+              Fails("Socket Error # 10054\r\nConnection reset by peer."));
 }
 
 TEST(ConnectionFailure, UiThreadConnectGivesUpAfterItsLimitAndKeepsHandlingMessages)

@@ -95,6 +95,31 @@ TEST_P(KeptConnection, FailingAgainOnTheNewConnectionReportsTheFailure)
     EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 1, 2}));
 }
 
+// What a server sends as it closes an idle kept connection that a request has just reached,
+// without having read the request.
+const ScriptedAnswer ClosingTimeout{.status = 408,
+                                    .reason = "Request Timeout",
+                                    .headers = {{"Connection", "close"}, {"Content-Length", "0"}}};
+
+TEST_P(KeptConnection, TimeoutAnswerAsItClosesIsResentOnANewConnectionWithoutError)
+{
+    server.AnswerSequence("/api/member/1/info", {ClosingTimeout, ScriptedAnswer::Json("{}")});
+    PostTimes(client, server, 3);
+    EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 1, 2, 2}));
+    EXPECT_EQ(server.Counts().connections, 2u);
+}
+
+TEST_P(KeptConnection, TimeoutAnswerOnANewConnectionIsAnError)
+{
+    server.Answer("/late", ClosingTimeout);
+    const PostOutcome timeout = Fails("HTTP/1.1 408 Request Timeout");
+    EXPECT_EQ(PostAndCatch(client, UrlOf(server, "/late"), EmptyObjectBody), timeout);
+    PostTimes(client, server, 1);
+    // On the kept connection, then once on a new one, whose answer stands.
+    EXPECT_EQ(PostAndCatch(client, UrlOf(server, "/late"), EmptyObjectBody), timeout);
+    EXPECT_EQ(ConnectionsOf(server), (std::vector<std::size_t>{1, 2, 2, 3}));
+}
+
 TEST_P(KeptConnection, ResetAfterPartOfTheAnswerIsReportedAsOnANewConnection)
 {
     const ScriptedAnswer broken{.headers = {{"Content-Length", "40"}},

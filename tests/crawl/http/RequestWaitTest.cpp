@@ -1,5 +1,7 @@
 #include "ClientTestSupport.h"
 
+#include "tests/support/SlowHostLookup.h"
+
 #include <gtest/gtest.h>
 
 #include <atomic>
@@ -142,6 +144,62 @@ TEST(RequestWait, PostFromTheHookDuringAUiRequestIsRefusedAndTheFirstCompletes)
     const auto requests = server.Requests();
     ASSERT_EQ(requests.size(), 1u);
     EXPECT_EQ(requests[0].Header("Content-Type"), "application/json");
+}
+
+TEST(RequestWait, UiThreadHandlesMessagesWhileTheTlsHandshakeIsHeldAndRefusesReentry)
+{
+    RegistryServer server(Tls::On);
+    server.Answer("/held", ScriptedAnswer::Json("[\"held\"]"));
+    server.HoldHandshakes(1, 800ms);
+    HttpClient client;
+    Prepare(client);
+    int roundsBeforeTheRequest = 0;
+    std::vector<PostOutcome> reentered;
+    client.SetUiThreadHook(std::this_thread::get_id(), [&] {
+        if (server.Requests().empty()) {
+            ++roundsBeforeTheRequest;
+        }
+        if (reentered.empty()) {
+            reentered.push_back(PostAndCatch(client, UrlOf(server, "/other"), EmptyObjectBody));
+        }
+    });
+    EXPECT_EQ(PostAndCatch(client, UrlOf(server, "/held"), EmptyObjectBody),
+              Succeeds("[\"held\"]"));
+    EXPECT_GE(roundsBeforeTheRequest, 2);
+    EXPECT_EQ(reentered, std::vector<PostOutcome>{Fails(Refused)});
+    EXPECT_EQ(server.Counts().connections, 1u);
+}
+
+TEST(RequestWait, UiThreadHandlesMessagesWhileTheNameLookupIsSlow)
+{
+    RegistryServer server(Tls::Off);
+    server.Answer("/found", ScriptedAnswer::Json("[\"found\"]"));
+    const testsupport::SlowHostLookup slowLookup(600ms);
+    HttpClient client;
+    Prepare(client);
+    int roundsDuringTheLookup = 0;
+    client.SetUiThreadHook(std::this_thread::get_id(), [&] {
+        if (slowLookup.Looking()) {
+            ++roundsDuringTheLookup;
+        }
+    });
+    EXPECT_EQ(PostAndCatch(client, UrlOf(server, "/found"), EmptyObjectBody),
+              Succeeds("[\"found\"]"));
+    EXPECT_GE(roundsDuringTheLookup, 2);
+    // The lookup's failure reaches the UI thread with its message.
+    EXPECT_EQ(PostAndCatch(client, u"http://no-such-host.invalid/x", EmptyObjectBody),
+              Fails("Socket Error # 11001\r\nHost not found."));
+
+    // Off the UI thread the lookup simply blocks the request's own thread.
+    std::thread::id workerId;
+    PostOutcome workerOutcome;
+    std::thread worker([&] {
+        workerId = std::this_thread::get_id();
+        workerOutcome = PostAndCatch(client, UrlOf(server, "/found"), EmptyObjectBody);
+    });
+    worker.join();
+    EXPECT_EQ(workerOutcome, Succeeds("[\"found\"]"));
+    EXPECT_EQ(slowLookup.LookingOn(), workerId);
 }
 
 } // namespace

@@ -1,7 +1,8 @@
 // The SRO link collection in the Qt window against the fake registry on 127.0.0.1 (TLS): the
-// real wait cursor and buttons while a request waits and clicks arrive, and closing the real
-// window mid-request.
+// real wait cursor and buttons while a request waits and clicks arrive, the window's messages
+// while a handshake or a name lookup is slow, and closing the real window mid-request.
 #include "tests/support/FakeRegistry.h"
+#include "tests/support/SlowHostLookup.h"
 #include "tests/ui/qt/FormFixture.h"
 #include "tests/ui/qt/TestMain.h"
 
@@ -9,6 +10,8 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTimer>
+
+#include <functional>
 
 using testsupport::FakeRegistry;
 using testsupport::ScriptedAnswer;
@@ -60,6 +63,35 @@ struct CollectionFixture {
     ui::test::FormFixture fixture{QString::fromStdString(registry.HostAndPort())};
 };
 
+// What the window did with its messages while `stalled` held during a collection.
+struct MessagesWhileStalled {
+    int timerTicks = 0;
+    bool postedTaken = false;
+};
+
+// Collects the links of a one-SRO registry with a timer ticking and a message posted from its
+// first tick, and counts what ran while `stalled` held.
+MessagesWhileStalled CollectWhile(CollectionFixture& collection,
+                                  const std::function<bool()>& stalled)
+{
+    MainWindow& form = collection.Window();
+    MessagesWhileStalled seen;
+    QTimer ticker;
+    QObject::connect(&ticker, &QTimer::timeout, &form, [&] {
+        if (!stalled()) {
+            return;
+        }
+        if (++seen.timerTicks == 1) {
+            QMetaObject::invokeMethod(
+                &form, [&] { seen.postedTaken = stalled(); }, Qt::QueuedConnection);
+        }
+    });
+    ticker.start(100);
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+    ticker.stop();
+    return seen;
+}
+
 } // namespace
 
 class CollectionTest : public QObject {
@@ -67,6 +99,9 @@ class CollectionTest : public QObject {
 
 private slots:
     void runIsRefusedDuringCollection();
+    void windowHandlesMessagesWhileTheHandshakeIsHeld();
+    void windowHandlesMessagesWhileTheNameLookupIsSlow();
+    void closingWhileTheHandshakeIsHeld();
     void closingDuringCollection();
 };
 
@@ -105,6 +140,53 @@ void CollectionTest::runIsRefusedDuringCollection()
     QCOMPARE(collection.CollectionLog(),
              QStringList({"Загружаем страницу 1", "Все ссылки на СРО загружены: 1"}));
     QVERIFY(form.StartButton->isEnabled());
+}
+
+void CollectionTest::windowHandlesMessagesWhileTheHandshakeIsHeld()
+{
+    CollectionFixture collection(1);
+    testsupport::RegistryServer& server = collection.registry.Server();
+    server.HoldHandshakes(1, std::chrono::seconds(3));
+
+    const MessagesWhileStalled seen =
+        CollectWhile(collection, [&] { return server.Requests().empty(); });
+
+    QVERIFY(seen.timerTicks >= 10);
+    QVERIFY(seen.postedTaken);
+    QCOMPARE(collection.CollectionLog(),
+             QStringList({"Загружаем страницу 1", "Все ссылки на СРО загружены: 1"}));
+    QCOMPARE(collection.Window().UrlsMemo->toPlainText(), collection.Link(QStringLiteral("s1")));
+}
+
+void CollectionTest::windowHandlesMessagesWhileTheNameLookupIsSlow()
+{
+    CollectionFixture collection(1);
+    const testsupport::SlowHostLookup slowLookup(std::chrono::seconds(2));
+
+    const MessagesWhileStalled seen =
+        CollectWhile(collection, [&] { return slowLookup.Looking(); });
+
+    QVERIFY(seen.timerTicks >= 5);
+    QVERIFY(seen.postedTaken);
+    QCOMPARE(collection.CollectionLog(),
+             QStringList({"Загружаем страницу 1", "Все ссылки на СРО загружены: 1"}));
+    QCOMPARE(collection.SroListRequests().size(), std::size_t{1});
+}
+
+void CollectionTest::closingWhileTheHandshakeIsHeld()
+{
+    CollectionFixture collection(1);
+    testsupport::RegistryServer& server = collection.registry.Server();
+    server.HoldHandshakes(1, std::chrono::milliseconds(1500));
+    MainWindow& form = collection.Window();
+    QTimer::singleShot(300, &form, [&] { form.close(); });
+    QTest::mouseClick(form.Button1, Qt::LeftButton);
+
+    QVERIFY(!form.isVisible());
+    // The request went on to its answer, and the collection ended there.
+    QCOMPARE(collection.SroListRequests().size(), std::size_t{1});
+    QCOMPARE(collection.CollectionLog(), QStringList({"Загружаем страницу 1"}));
+    QCOMPARE(form.UrlsMemo->toPlainText(), QString());
 }
 
 void CollectionTest::closingDuringCollection()
