@@ -4,7 +4,7 @@
 
 namespace crawl {
 
-// The folder of the program's files (urls.txt, result and log files, journals, skip.txt,
+// The folder of the program's files (urls.txt, result and log files, skip.txt,
 // useragents.txt), with its trailing separator: the executable's folder. When that folder is
 // not writable (an installed program on Linux, one copied into "Program Files" on Windows), the
 // application's folder in the user's data folder instead (ProgramFolderChoice.h).
