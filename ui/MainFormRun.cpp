@@ -5,6 +5,7 @@
 #include "crawl/platform/TickCount.h"
 #include "crawl/run/TScraper.h"
 #include "crawl/text/Text.h"
+#include "ui/AccessibleNames.h"
 #include "ui/FormLayout.h"
 #include "ui/LogFile.h"
 #include "ui/MainFormView.h"
@@ -186,8 +187,7 @@ void TMainForm::ShowProgress(Control bar, ProgressBarState& state, std::int32_t 
     state.position = std::min(state.position, state.max);
     view_.SetProgressMax(bar, state.max);
     SetProgressPosition(bar, state, position);
-    view_.SetProgressHint(bar, crawl::IntToText(state.position) + u" из " +
-                                   crawl::IntToText(state.max) + u", осталось " +
+    view_.SetProgressHint(bar, ProgressValueText(state.position, state.max) + u", осталось " +
                                    crawl::IntToText(state.max - state.position));
 }
 

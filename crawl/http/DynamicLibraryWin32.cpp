@@ -9,7 +9,8 @@ namespace crawl::http {
 
 void* OpenDynamicLibrary(const std::string& fileName)
 {
-    const std::u16string path = ProgramFolder() + Utf8ToUtf16(fileName);
+    // Beside the executable, also when the program keeps its files in the user's folder.
+    const std::u16string path = ExecutableFolder() + Utf8ToUtf16(fileName);
     // LOAD_WITH_ALTERED_SEARCH_PATH: the DLLs this one imports are looked for in its own
     // folder first, so ssleay32.dll finds the libeay32.dll beside it.
     return ::LoadLibraryExW(reinterpret_cast<const wchar_t*>(path.c_str()), nullptr,

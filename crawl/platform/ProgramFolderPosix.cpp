@@ -8,9 +8,6 @@
 #include <unistd.h>
 
 namespace crawl {
-namespace {
-
-constexpr char ApplicationFolderName[] = "sro-parser";
 
 std::u16string UserDataHome()
 {
@@ -20,16 +17,6 @@ std::u16string UserDataHome()
     const char* home = std::getenv("HOME");
     return Utf8ToUtf16(std::string(home && *home ? home : "/tmp") + "/.local/share");
 }
-
-bool LiesUnder(const std::u16string& folder, std::u16string prefix)
-{
-    if (prefix.empty() || prefix.back() != u'/') {
-        prefix += u'/';
-    }
-    return folder.starts_with(prefix);
-}
-
-} // namespace
 
 std::u16string ExecutableFolder()
 {
@@ -41,22 +28,9 @@ std::u16string ExecutableFolder()
     return Utf8ToUtf16(executable.parent_path().string() + "/");
 }
 
-std::u16string ChooseProgramFolder(const std::u16string& executableFolder,
-                                   const std::u16string& dataHome,
-                                   const std::u16string& installPrefix)
+bool CanCreateFilesIn(const std::u16string& folder)
 {
-    if (!LiesUnder(executableFolder, installPrefix) &&
-        ::access(Utf16ToUtf8(executableFolder).c_str(), W_OK) == 0) {
-        return executableFolder;
-    }
-    std::u16string folder = dataHome;
-    if (folder.empty() || folder.back() != u'/') {
-        folder += u'/';
-    }
-    folder += Utf8ToUtf16(ApplicationFolderName) + u"/";
-    std::error_code ignored; // a folder that cannot be made shows up as the first failed file
-    std::filesystem::create_directories(Utf16ToUtf8(folder), ignored);
-    return folder;
+    return ::access(Utf16ToUtf8(folder).c_str(), W_OK) == 0;
 }
 
 std::u16string ProgramFolder()

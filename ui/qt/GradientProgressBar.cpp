@@ -1,5 +1,8 @@
 #include "ui/qt/GradientProgressBar.h"
 
+#include "ui/qt/GradientBarAccessible.h"
+
+#include <QAccessible>
 #include <QLinearGradient>
 #include <QPainter>
 #include <qdrawutil.h>
@@ -11,19 +14,31 @@ namespace ui {
 GradientProgressBar::GradientProgressBar(QColor startColour, QColor endColour, QWidget* parent)
     : QWidget(parent), startColour_(startColour), endColour_(endColour)
 {
+    InstallGradientBarAccessibility();
 }
 
 void GradientProgressBar::SetMax(int max)
 {
-    max_ = std::max(0, max);
-    position_ = std::min(position_, max_);
-    update();
+    Change(std::max(0, max), position_);
 }
 
 void GradientProgressBar::SetPosition(int position)
 {
+    Change(max_, position);
+}
+
+void GradientProgressBar::Change(int max, int position)
+{
+    const int previousMax = max_;
+    const int previousPosition = position_;
+    max_ = max;
     position_ = std::clamp(position, 0, max_);
     update();
+    if (max_ != previousMax || position_ != previousPosition) {
+        // A screen reader follows the bar only when told that its "N из M" changed.
+        QAccessibleValueChangeEvent event(this, position_);
+        QAccessible::updateAccessibility(&event);
+    }
 }
 
 void GradientProgressBar::paintEvent(QPaintEvent*)

@@ -8,7 +8,7 @@ namespace ui {
 // A horizontal progress bar whose filled part is one smooth colour gradient from the start
 // colour at its left end to the end colour at its right end; the unfilled part shows the
 // window background inside a thin sunken edge. Minimum 0; the position is always held within
-// 0..Max.
+// 0..Max. A screen reader reads it as a progress bar whose value is "N из M".
 class GradientProgressBar : public QWidget {
     Q_OBJECT
 
@@ -30,6 +30,9 @@ protected:
     void paintEvent(QPaintEvent* event) override;
 
 private:
+    // Takes a maximum of 0 or more and a position, held within it.
+    void Change(int max, int position);
+
     QColor startColour_;
     QColor endColour_;
     int max_ = 100;

@@ -1,4 +1,5 @@
 // The controls of the main window, built from the layout table.
+#include "ui/AccessibleNames.h"
 #include "ui/qt/GradientProgressBar.h"
 #include "ui/qt/MainWindow.h"
 
@@ -120,6 +121,15 @@ void MainWindow::CreateControls(const std::u16string& registryHost)
             tabOrder[layout.tabOrder] = control;
         }
         controls_[static_cast<std::size_t>(layout.control)] = control;
+    }
+    for (const ControlLayout& layout : MainFormLayout()) {
+        if (const std::optional<Control> label = LabelOf(layout.control)) {
+            Widget(layout.control)->setAccessibleName(As<QLabel>(Widget(*label))->text());
+        } else if (layout.kind == ControlKind::GradientProgressBar) {
+            Widget(layout.control)
+                ->setAccessibleName(
+                    QString::fromStdU16String(std::u16string(ProgressBarName(layout.control))));
+        }
     }
     for (auto next = std::next(tabOrder.begin()); next != tabOrder.end(); ++next) {
         setTabOrder(std::prev(next)->second, next->second);

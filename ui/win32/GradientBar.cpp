@@ -1,5 +1,7 @@
 #include "ui/win32/GradientBar.h"
 
+#include "ui/win32/ProgressBarAccessible.h"
+
 #include <commctrl.h>
 
 #include <algorithm>
@@ -66,17 +68,29 @@ GradientBar::GradientBar(HWND parent, int id, COLORREF startColour, COLORREF end
 
 void GradientBar::SetMax(int maximum)
 {
-    const int filled = FilledColumns();
-    maximum_ = std::max(0, maximum);
-    position_ = std::min(position_, maximum_);
-    RepaintIfChanged(filled);
+    Change(std::max(0, maximum), position_);
 }
 
 void GradientBar::SetPosition(int position)
 {
+    Change(maximum_, position);
+}
+
+void GradientBar::Change(int maximum, int position)
+{
     const int filled = FilledColumns();
+    const int previousMaximum = maximum_;
+    const int previousPosition = position_;
+    maximum_ = maximum;
     position_ = std::clamp(position, 0, maximum_);
-    RepaintIfChanged(filled);
+    // A run moves the bars once per member; most moves of a long bar leave every pixel as it was,
+    // and a repaint costs far more than the move.
+    if (FilledColumns() != filled) {
+        InvalidateRect(window_, nullptr, FALSE);
+    }
+    if (maximum_ != previousMaximum || position_ != previousPosition) {
+        NotifyProgressBarValueChanged(window_);
+    }
 }
 
 int GradientBar::FilledColumns() const
@@ -92,15 +106,6 @@ int GradientBar::FilledColumns(int insideWidth) const
         return 0;
     }
     return static_cast<int>(static_cast<long long>(insideWidth) * position_ / maximum_);
-}
-
-void GradientBar::RepaintIfChanged(int filledBefore) const
-{
-    // A run moves the bars once per member; most moves of a long bar leave every pixel as it was,
-    // and a repaint costs far more than the move.
-    if (FilledColumns() != filledBefore) {
-        InvalidateRect(window_, nullptr, FALSE);
-    }
 }
 
 void GradientBar::ShowHint(std::wstring_view text)
@@ -189,6 +194,8 @@ LRESULT CALLBACK GradientBar::Procedure(HWND window, UINT message, WPARAM wParam
         return 0;
     case PBM_GETPOS:
         return bar->position_;
+    case WM_GETOBJECT:
+        return AnswerProgressBarObject(window, wParam, lParam, bar->accessibleName_);
     default:
         return DefWindowProcW(window, message, wParam, lParam);
     }

@@ -1,4 +1,5 @@
 // The window's controls, created from the layout table.
+#include "ui/AccessibleNames.h"
 #include "ui/win32/Dpi.h"
 #include "ui/win32/FlatButton.h"
 #include "ui/win32/TextField.h"
@@ -107,6 +108,7 @@ void Win32MainWindow::CreateControl(const ControlLayout& layout, std::u16string_
     case ControlKind::GradientProgressBar: {
         auto bar = std::make_unique<GradientBar>(window_, id, ColourRef(layout.gradientStart),
                                                  ColourRef(layout.gradientEnd));
+        bar->SetAccessibleName(Wide(ProgressBarName(layout.control)));
         control = bar->Handle();
         bars_[layout.control] = std::move(bar);
         break;

@@ -1,11 +1,14 @@
 #include "ui/win32/Win32MainWindow.h"
 
+#include "ui/AccessibleNames.h"
 #include "ui/win32/Dpi.h"
 #include "ui/win32/FlatButton.h"
 #include "ui/win32/WideText.h"
 
 #include <commctrl.h>
 
+#include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 namespace ui::win32 {
@@ -53,18 +56,25 @@ Win32MainWindow::Win32MainWindow(std::u16string_view registryHost)
     }
     dispatcher_ = std::make_unique<Win32UiDispatcher>(window_);
 
-    // Windows tabs through the controls in the order they were created.
+    // Windows tabs through the controls in the order they were created, and a screen reader
+    // names a field after the label created just before it, which takes no tab stop.
     std::array<const ControlLayout*, ControlCount> creationOrder{};
     std::size_t next = 0;
     for (int tab = 0; tab < ControlCount; ++tab) {
         for (const ControlLayout& layout : MainFormLayout()) {
-            if (layout.tabOrder == tab) {
-                creationOrder[next++] = &layout;
+            if (layout.tabOrder != tab) {
+                continue;
             }
+            if (const std::optional<Control> label = LabelOf(layout.control)) {
+                creationOrder[next++] = &LayoutOf(*label);
+            }
+            creationOrder[next++] = &layout;
         }
     }
     for (const ControlLayout& layout : MainFormLayout()) {
-        if (layout.tabOrder == NoTabStop) {
+        if (layout.tabOrder == NoTabStop &&
+            std::find(creationOrder.begin(), creationOrder.begin() + next, &layout) ==
+                creationOrder.begin() + next) {
             creationOrder[next++] = &layout;
         }
     }

@@ -26,7 +26,8 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     settings.programFolder = crawl::ProgramFolder();
     settings.executableFolder = crawl::ExecutableFolder();
     settings.registryHost = registryHost;
-    settings.tlsLibraryFound = [folder = settings.programFolder] {
+    // The program's own libraries lie beside it even when its files are kept elsewhere.
+    settings.tlsLibraryFound = [folder = settings.executableFolder] {
         return ui::TlsLibraryFound(folder);
     };
     settings.clock = ui::SystemRunClock();

@@ -1,9 +1,11 @@
 #include "crawl/platform/ProgramFolderChoice.h"
+#include "crawl/platform/ProgramFolder.h"
 
 #include "crawl/text/Text.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <unistd.h>
 
@@ -60,8 +62,9 @@ TEST_P(InstallPrefixTest, ExecutableUnderThePrefixUsesTheDataFolder)
     const PrefixCase& prefixCase = GetParam();
     fs::create_directories(root_ / prefixCase.executableFolder);
     const std::u16string executable = Folder(prefixCase.executableFolder);
-    EXPECT_EQ(ChooseProgramFolder(executable, Folder("data", ""), Folder("usr", prefixCase.prefixEnd)),
-              prefixCase.installed ? DataFolder() : executable);
+    EXPECT_EQ(
+        ChooseProgramFolder(executable, Folder("data", ""), Folder("usr", prefixCase.prefixEnd)),
+        prefixCase.installed ? DataFolder() : executable);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -88,6 +91,15 @@ TEST_F(ChooseProgramFolderTest, ReadOnlyExecutableFolderFallsBackToDataFolder)
     }
     fs::permissions(root_ / "bin", fs::perms::owner_read | fs::perms::owner_exec);
     EXPECT_EQ(ChooseProgramFolder(Folder("bin"), Folder("data", ""), Prefix()), DataFolder());
+}
+
+TEST(UserDataHome, IsXdgDataHomeOrTheLocalShareOfHome)
+{
+    const char* dataHome = std::getenv("XDG_DATA_HOME");
+    const std::string expected = dataHome && *dataHome == '/'
+                                     ? std::string(dataHome)
+                                     : std::string(std::getenv("HOME")) + "/.local/share";
+    EXPECT_EQ(Utf16ToUtf8(UserDataHome()), expected);
 }
 
 } // namespace
