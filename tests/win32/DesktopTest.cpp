@@ -79,14 +79,15 @@ public:
 TEST(DesktopTest, RunInTheBackground)
 {
     DesktopRun desktop;
+    desktop.run.DelayMember(1, 500ms);
     EXPECT_EQ(*desktop.calls, (Calls{"connect", "state none"}));
+    ASSERT_TRUE(desktop.run.StartRun());
+    EXPECT_EQ(desktop.ExecutionStates(), std::vector<EXECUTION_STATE>{AwakeThenCleared.front()});
+    // The user turns to another window while the run goes on (START's click activated this one).
     HostWindow other;
     SetForegroundWindow(other.Handle());
     PumpMessages();
     ASSERT_NE(GetForegroundWindow(), desktop.run.Fixture().Window().Handle());
-
-    ASSERT_TRUE(desktop.run.StartRun());
-    EXPECT_EQ(desktop.ExecutionStates().front(), ES_CONTINUOUS | ES_SYSTEM_REQUIRED);
     ASSERT_TRUE(desktop.run.WaitForRunEnd());
 
     EXPECT_EQ(*desktop.calls,
