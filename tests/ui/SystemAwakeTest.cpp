@@ -73,6 +73,9 @@ struct RunEnd {
     std::function<void(AwakeFixture&)> during;
     // The log line that shows the run took this way to its end.
     std::u16string evidence;
+    // The window lets go at once, while the worker is still in its request: the run's end
+    // branch never comes.
+    bool windowGoes = false;
 };
 
 const RunEnd RunEnds[] = {
@@ -116,15 +119,16 @@ const RunEnd RunEnds[] = {
      [](AwakeFixture& f) { f.unreadable.emplace(f.fixture.Path() / "skip.txt"); },
      {},
      Stamp + u"Ошибка: Cannot open file"},
-    // The end branch never comes: the window lets go at once, the worker still in its request.
     {"WindowClosed",
      {},
      [](AwakeFixture& f) { ASSERT_TRUE(f.Form().FormClose()); },
-     Stamp + u"Данные будут записываться в файл "},
+     Stamp + u"Данные будут записываться в файл ",
+     true},
     {"SessionEnded",
      {},
      [](AwakeFixture& f) { f.Form().FormEndSession(); },
-     Stamp + u"Данные будут записываться в файл "},
+     Stamp + u"Данные будут записываться в файл ",
+     true},
 };
 
 void PrintTo(const RunEnd& end, std::ostream* out)
@@ -150,7 +154,7 @@ TEST_P(RunEndTest, TakenAtStartAndLetGoByTheEnd)
     ASSERT_TRUE(PumpUntil(f.View(), [&] { return f.InSecondMembersRequest() || f.WorkerEnded(); }));
     if (end.during && !f.WorkerEnded()) {
         end.during(f);
-        if (end.name == std::string("WindowClosed") || end.name == std::string("SessionEnded")) {
+        if (end.windowGoes) {
             EXPECT_FALSE(f.WorkerEnded());
             EXPECT_EQ(f.View().systemAwakeChanges, TakenThenLetGo);
         }
