@@ -155,14 +155,15 @@ private slots:
 
 void SleepInhibitorTest::lockHeldFromStartToTheRunsEnd_data()
 {
-    QTest::addColumn<bool>("closeDuringRun");
-    QTest::newRow("run ends") << false;
-    QTest::newRow("window closed during the run") << true;
+    QTest::addColumn<QString>("during");
+    QTest::newRow("run ends") << QString();
+    QTest::newRow("paused, then stopped") << QStringLiteral("pause");
+    QTest::newRow("window closed during the run") << QStringLiteral("close");
 }
 
 void SleepInhibitorTest::lockHeldFromStartToTheRunsEnd()
 {
-    QFETCH(bool, closeDuringRun);
+    QFETCH(QString, during);
     const std::vector<testsupport::FakeMember> members = testsupport::SampleMembers(3);
     testsupport::FakeRegistry registry;
     registry.AddSro("7", members);
@@ -185,8 +186,25 @@ void SleepInhibitorTest::lockHeldFromStartToTheRunsEnd()
     QTest::mouseClick(form.StartButton, Qt::LeftButton);
     QCOMPARE(calls, 1);
     QVERIFY(lock.Held());
-    if (closeDuringRun) {
-        QTRY_VERIFY_WITH_TIMEOUT(!registry.Server().Requests().empty(), RunLimitMilliseconds);
+    const std::string delayed = testsupport::FakeRegistry::MemberInfoPath(members[1].id);
+    const auto inDelayedRequest = [&] {
+        for (const testsupport::RecordedRequest& request : registry.Server().Requests()) {
+            if (request.Path() == delayed) {
+                return true;
+            }
+        }
+        return false;
+    };
+    if (during == QStringLiteral("pause")) {
+        QTRY_VERIFY_WITH_TIMEOUT(inDelayedRequest(), RunLimitMilliseconds);
+        QTest::mouseClick(form.PauseButton, Qt::LeftButton);
+        // The paused run completes its request and waits; the lock stays.
+        QTest::qWait(600);
+        QVERIFY(!form.Form().WaitForWorker(std::chrono::milliseconds(0)));
+        QVERIFY(lock.Held());
+        QTest::mouseClick(form.StopButton, Qt::LeftButton);
+    } else if (during == QStringLiteral("close")) {
+        QTRY_VERIFY_WITH_TIMEOUT(inDelayedRequest(), RunLimitMilliseconds);
         QVERIFY(form.close());
         QVERIFY(!lock.Held());
     }
