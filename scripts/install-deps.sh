@@ -11,6 +11,7 @@ packages=(
   nlohmann-json3-dev rapidjson-dev
   libssl-dev libssl3 openssl
   qt6-base-dev qt6-base-dev-tools libgl-dev
+  dbus-daemon
   fonts-dejavu-core
   dpkg-dev file
   curl

@@ -109,6 +109,8 @@ void TMainForm::LetGoOfWindow()
     if (const std::shared_ptr<crawl::TScraper> worker = RunningWorker()) {
         worker->Abandon();
     }
+    // The run's end branch never comes now.
+    KeepSystemAwake(false);
 }
 
 void TMainForm::UrlsMemoKeyDown(std::uint16_t key, ShiftState shift)

@@ -5,6 +5,8 @@
 #include "crawl/run/ScraperWindow.h"
 #include "crawl/text/TextFile.h"
 #include "ui/Control.h"
+#include "ui/TaskbarModel.h"
+#include "ui/TaskbarProgress.h"
 
 #include <chrono>
 #include <cstdint>
@@ -119,6 +121,10 @@ private:
                       std::int32_t maximum);
     void SetProgressPosition(Control bar, ProgressBarState& state, std::int32_t position);
     void WriteRunLog();
+    // Keeps the system awake from START to the run's end, or lets it sleep again.
+    void KeepSystemAwake(bool on);
+    // Hands the taskbar model's progress to the taskbar button when it has changed.
+    void ShowTaskbarProgress();
     // The worker of the current run, while its run has not ended.
     std::shared_ptr<crawl::TScraper> RunningWorker() const;
     void WaitForEndedWorker();
@@ -139,6 +145,10 @@ private:
     // The worker whose run has ended while its thread still frees what the run held: waited
     // for at the next START and when the window goes.
     std::weak_ptr<crawl::TScraper> endedWorker_;
+    // Whether the view keeps the system awake for a run.
+    bool keepingAwake_ = false;
+    TaskbarModel taskbar_;
+    TaskbarProgress taskbarShown_;
     bool collecting_ = false;
     bool startupFailed_ = false;
     bool closed_ = false;

@@ -50,6 +50,8 @@ void TMainForm::StartButtonClick()
     });
     worker_ = worker;
     worker->Start();
+    // A day-long run has no input: without this the system would sleep in the middle of it.
+    KeepSystemAwake(true);
 }
 
 void TMainForm::PauseButtonClick()
@@ -65,6 +67,8 @@ void TMainForm::PauseButtonClick()
         worker->Pause();
         AppendTimeStampedLine(u"Включаем паузу");
     }
+    taskbar_.SetPaused(worker->IsPaused());
+    ShowTaskbarProgress();
 }
 
 void TMainForm::StopButtonClick()
@@ -78,6 +82,8 @@ void TMainForm::StopButtonClick()
     AppendTimeStampedLine(u"Останавливаем работу");
     SetProgressPosition(Control::ProgressBar, progressBar_, 0);
     SetProgressPosition(Control::StagesProgressBar, stagesProgressBar_, 0);
+    taskbar_.SetPaused(false);
+    ShowTaskbarProgress();
 }
 
 std::shared_ptr<crawl::TScraper> TMainForm::RunningWorker() const
@@ -121,6 +127,8 @@ void TMainForm::UpdateBusyState(bool cursorHourGlass)
             links.pop_back();
         }
         view_.AppendLine(Control::LogsMemo, links);
+        taskbar_.Begin(crawl::SplitLines(links));
+        ShowTaskbarProgress();
         view_.SetEnabled(Control::UrlsMemo, false);
         view_.SetEnabled(Control::StartButton, false);
         // The run owns the HTTP client until its end.
@@ -133,6 +141,11 @@ void TMainForm::UpdateBusyState(bool cursorHourGlass)
         endedWorker_ = worker;
     }
     worker_.reset();
+    // Before anything here can fail: the run is over, whatever follows.
+    KeepSystemAwake(false);
+    taskbar_.End();
+    ShowTaskbarProgress();
+    view_.FlashTaskbarButton();
     // The run has made its last request: its kept connection is not left to idle.
     IdHTTP1.CloseConnection();
     AppendTimeStampedLine(u"Работа завершена");
@@ -158,6 +171,8 @@ void TMainForm::WriteRunLog()
 void TMainForm::AddLogLine(std::u16string_view message)
 {
     AppendTimeStampedLine(message);
+    taskbar_.Logged(message);
+    ShowTaskbarProgress();
 }
 
 void TMainForm::AppendTimeStampedLine(std::u16string_view message)
@@ -177,6 +192,25 @@ void TMainForm::UpdateProgressBar(std::int32_t position, std::int32_t maximum)
 void TMainForm::UpdateStagesProgressBar(std::int32_t position, std::int32_t maximum)
 {
     ShowProgress(Control::StagesProgressBar, stagesProgressBar_, position, maximum);
+    taskbar_.StagesShown(stagesProgressBar_.position, stagesProgressBar_.max);
+    ShowTaskbarProgress();
+}
+
+void TMainForm::KeepSystemAwake(bool on)
+{
+    if (keepingAwake_ != on) {
+        keepingAwake_ = on;
+        view_.KeepSystemAwake(on);
+    }
+}
+
+void TMainForm::ShowTaskbarProgress()
+{
+    const TaskbarProgress progress = taskbar_.Progress();
+    if (progress != taskbarShown_) {
+        taskbarShown_ = progress;
+        view_.ShowTaskbarProgress(progress);
+    }
 }
 
 void TMainForm::ShowProgress(Control bar, ProgressBarState& state, std::int32_t position,

@@ -2,6 +2,7 @@
 
 #include "ui/Control.h"
 #include "ui/HandOverDispatcher.h"
+#include "ui/TaskbarProgress.h"
 
 #include <cstdint>
 #include <optional>
@@ -77,6 +78,15 @@ public:
     virtual std::u16string LongTime(const LocalMoment& moment) = 0;
     // The system's ANSI code page; none on a platform that has no such thing.
     virtual std::optional<std::uint32_t> AnsiCodePage() = 0;
+
+    // While on, the system does not fall asleep for want of input; the display may still turn
+    // off. Where the system offers no such thing, nothing happens.
+    virtual void KeepSystemAwake(bool on) = 0;
+    // What the window's taskbar button shows of a run, where the desktop has such a display.
+    virtual void ShowTaskbarProgress(const TaskbarProgress& progress) = 0;
+    // Draws the user's eye to the window's taskbar button until the window comes to the
+    // foreground; nothing while it is there.
+    virtual void FlashTaskbarButton() = 0;
 };
 
 } // namespace ui

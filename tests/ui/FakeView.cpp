@@ -190,4 +190,20 @@ std::optional<std::uint32_t> FakeView::AnsiCodePage()
     return ansiCodePage;
 }
 
+void FakeView::KeepSystemAwake(bool on)
+{
+    systemAwake = on;
+    systemAwakeChanges.push_back(on);
+}
+
+void FakeView::ShowTaskbarProgress(const TaskbarProgress& progress)
+{
+    taskbar.push_back(progress);
+}
+
+void FakeView::FlashTaskbarButton()
+{
+    ++taskbarFlashes;
+}
+
 } // namespace ui::test

@@ -40,6 +40,11 @@ public:
     std::int32_t interval;
     bool waitCursor = false;
     std::vector<bool> waitCursorChanges;
+    bool systemAwake = false;
+    std::vector<bool> systemAwakeChanges;
+    // Every value handed to the taskbar button, in order.
+    std::vector<TaskbarProgress> taskbar;
+    int taskbarFlashes = 0;
     bool windowClosed = false;
     // What was asked for.
     std::vector<Control> selectedAll;
@@ -83,6 +88,9 @@ public:
     std::u16string ShortDate(const LocalMoment& moment) override;
     std::u16string LongTime(const LocalMoment& moment) override;
     std::optional<std::uint32_t> AnsiCodePage() override;
+    void KeepSystemAwake(bool on) override;
+    void ShowTaskbarProgress(const TaskbarProgress& progress) override;
+    void FlashTaskbarButton() override;
 
     static std::size_t Index(Control control) { return static_cast<std::size_t>(control); }
 

@@ -30,16 +30,26 @@ private:
     std::wstring path_;
 };
 
-// The window's screen side, except that what the shell would open is only recorded.
+// The window's screen side, except that what the shell would open and what the thread's
+// execution state would be set to are only recorded.
 class TestFormView : public Win32FormView {
 public:
-    using Win32FormView::Win32FormView;
+    explicit TestFormView(Win32MainWindow& window)
+        : Win32FormView(window, SystemAwake([this](EXECUTION_STATE state) {
+                            executionStates_.push_back(state);
+                            return EXECUTION_STATE{ES_CONTINUOUS};
+                        }))
+    {
+    }
 
     void ShellOpen(const std::u16string& target) override { opened_.push_back(target); }
     const std::vector<std::u16string>& Opened() const { return opened_; }
+    // Each SetThreadExecutionState, in order.
+    const std::vector<EXECUTION_STATE>& ExecutionStates() const { return executionStates_; }
 
 private:
     std::vector<std::u16string> opened_;
+    std::vector<EXECUTION_STATE> executionStates_;
 };
 
 // The real window and its form, the program folder a fresh folder of its own; the TLS library

@@ -4,6 +4,7 @@
 #include "ui/MainFormView.h"
 #include "ui/qt/AnchorLayout.h"
 #include "ui/qt/QtUiDispatcher.h"
+#include "ui/qt/SleepInhibitor.h"
 
 #include <QStringList>
 #include <QTimer>
@@ -38,6 +39,8 @@ public:
     ~MainWindow() override;
 
     TMainForm& Form() { return *form_; }
+    // How the window keeps the system awake during a run; logind by default.
+    void UseSleepInhibitor(SleepInhibitor inhibitor) { sleepInhibitor_ = std::move(inhibitor); }
 
     // The log view's text, including the lines not yet shown.
     QString LogText();
@@ -84,6 +87,9 @@ public:
     std::u16string ShortDate(const LocalMoment& moment) override;
     std::u16string LongTime(const LocalMoment& moment) override;
     std::optional<std::uint32_t> AnsiCodePage() override;
+    void KeepSystemAwake(bool on) override;
+    void ShowTaskbarProgress(const TaskbarProgress& progress) override;
+    void FlashTaskbarButton() override;
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -106,6 +112,7 @@ private:
     AnchorLayout anchors_;
     std::array<QWidget*, ControlCount> controls_{};
     QtUiDispatcher dispatcher_;
+    SleepInhibitor sleepInhibitor_;
     bool shown_ = false;
     // Last: destroyed first, while the controls and the dispatcher its worker uses still exist.
     std::unique_ptr<TMainForm> form_;

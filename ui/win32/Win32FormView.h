@@ -1,7 +1,10 @@
 #pragma once
 
 #include "ui/MainFormView.h"
+#include "ui/win32/SystemAwake.h"
 #include "ui/win32/Win32MainWindow.h"
+
+#include <utility>
 
 namespace ui::win32 {
 
@@ -9,7 +12,10 @@ namespace ui::win32 {
 // the shell and the user's regional formats.
 class Win32FormView : public MainFormView {
 public:
-    explicit Win32FormView(Win32MainWindow& window) : window_(window) {}
+    explicit Win32FormView(Win32MainWindow& window, SystemAwake awake = SystemAwake())
+        : window_(window), awake_(std::move(awake))
+    {
+    }
 
     std::u16string Text(Control field) override;
     void SetText(Control field, std::u16string_view text) override;
@@ -34,9 +40,13 @@ public:
     std::u16string ShortDate(const LocalMoment& moment) override;
     std::u16string LongTime(const LocalMoment& moment) override;
     std::optional<std::uint32_t> AnsiCodePage() override;
+    void KeepSystemAwake(bool on) override;
+    void ShowTaskbarProgress(const TaskbarProgress& progress) override;
+    void FlashTaskbarButton() override;
 
 private:
     Win32MainWindow& window_;
+    SystemAwake awake_;
 };
 
 } // namespace ui::win32

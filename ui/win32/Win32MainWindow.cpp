@@ -55,6 +55,7 @@ Win32MainWindow::Win32MainWindow(std::u16string_view registryHost)
         throw std::runtime_error("The main window could not be created");
     }
     dispatcher_ = std::make_unique<Win32UiDispatcher>(window_);
+    taskbar_ = std::make_unique<TaskbarButton>(window_, SystemTaskbarShell());
 
     // Windows tabs through the controls in the order they were created, and a screen reader
     // names a field after the label created just before it, which takes no tab stop.
@@ -110,6 +111,11 @@ HWND Win32MainWindow::Item(Control control) const
 GradientBar& Win32MainWindow::Bar(Control bar)
 {
     return *bars_.at(bar);
+}
+
+void Win32MainWindow::UseTaskbarShell(std::unique_ptr<TaskbarShell> shell)
+{
+    taskbar_ = std::make_unique<TaskbarButton>(window_, std::move(shell));
 }
 
 void Win32MainWindow::Show()
@@ -206,6 +212,11 @@ LRESULT CALLBACK Win32MainWindow::Procedure(HWND window, UINT message, WPARAM wP
 
 LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
 {
+    // A registered message has no constant to switch on.
+    if (message == TaskbarButton::CreatedMessage() && taskbar_ != nullptr) {
+        taskbar_->Created();
+        return 0;
+    }
     switch (message) {
     case Win32UiDispatcher::RunMessage:
         dispatcher_->RunPending();

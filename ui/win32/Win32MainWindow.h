@@ -4,6 +4,7 @@
 #include "ui/FormLayout.h"
 #include "ui/win32/GradientBar.h"
 #include "ui/win32/LogView.h"
+#include "ui/win32/TaskbarButton.h"
 #include "ui/win32/Win32UiDispatcher.h"
 
 #include <windows.h>
@@ -57,6 +58,9 @@ public:
     GradientBar& Bar(Control bar);
     LogView& Log() { return *log_; }
     Win32UiDispatcher& Dispatcher() { return *dispatcher_; }
+    TaskbarButton& Taskbar() { return *taskbar_; }
+    // Talks to this shell about the taskbar button instead of the system's.
+    void UseTaskbarShell(std::unique_ptr<TaskbarShell> shell);
 
     // Shows the window in the centre of the screen's work area.
     void Show();
@@ -92,6 +96,7 @@ private:
     std::map<Control, std::unique_ptr<GradientBar>> bars_;
     std::unique_ptr<LogView> log_;
     std::unique_ptr<Win32UiDispatcher> dispatcher_;
+    std::unique_ptr<TaskbarButton> taskbar_;
     bool waitCursor_ = false;
     // The control that had the keyboard focus when the window was last deactivated.
     HWND focused_ = nullptr;

@@ -38,6 +38,7 @@ int main(int argc, char** argv)
     settings.tlsLibraryFound = [] { return true; };
     settings.clock = ui::SystemRunClock();
     ui::MainWindow form(std::move(settings));
+    form.UseSleepInhibitor(ui::SleepInhibitor([] { return QDBusUnixFileDescriptor(); }));
     form.IntervalSpinEdit->setValue(0);
 
     QTimer::singleShot(0, &form, [&] {

@@ -45,6 +45,8 @@ FormFixture::FormFixture(const QString& registryHost)
     settings.tlsLibraryFound = [] { return true; };
     settings.clock = SystemRunClock();
     window_ = std::make_unique<MainWindow>(std::move(settings));
+    // A run of a test never asks the machine's own logind for its lock.
+    window_->UseSleepInhibitor(SleepInhibitor([] { return QDBusUnixFileDescriptor(); }));
 }
 
 QString FormFixture::Folder() const
