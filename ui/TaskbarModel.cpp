@@ -1,5 +1,6 @@
 #include "ui/TaskbarModel.h"
 
+#include "crawl/run/RegistryWait.h"
 #include "crawl/text/Text.h"
 
 #include <algorithm>
@@ -52,6 +53,14 @@ void TaskbarModel::Begin(const std::vector<std::u16string>& linkLines)
 
 void TaskbarModel::Logged(std::u16string_view message)
 {
+    if (message.starts_with(crawl::RegistryDownText)) {
+        waiting_ = running_;
+        return;
+    }
+    if (message == crawl::RegistryBackText) {
+        waiting_ = false;
+        return;
+    }
     const std::optional<PageLine> line = ReadPageLine(message);
     if (!running_ || !line) {
         return;
@@ -89,11 +98,6 @@ void TaskbarModel::StagesShown(std::int32_t position, std::int32_t maximum)
 void TaskbarModel::SetPaused(bool paused)
 {
     paused_ = paused;
-}
-
-void TaskbarModel::SetRegistryWaiting(bool waiting)
-{
-    waiting_ = waiting;
 }
 
 void TaskbarModel::End()

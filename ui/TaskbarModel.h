@@ -19,13 +19,12 @@ class TaskbarModel {
 public:
     // A run begins over the lines of the link list; blank lines are no links, as for the run.
     void Begin(const std::vector<std::u16string>& linkLines);
-    // A line the run logged, without its time stamp.
+    // A line the run logged, without its time stamp: the link in hand, and the waits for a
+    // registry that does not answer.
     void Logged(std::u16string_view message);
     // The stages bar after an update: members done of the current link's total.
     void StagesShown(std::int32_t position, std::int32_t maximum);
     void SetPaused(bool paused);
-    // The run waits for a registry that does not answer (true) or goes on again (false).
-    void SetRegistryWaiting(bool waiting);
     // The run has ended: no progress any more.
     void End();
 

@@ -97,12 +97,12 @@ bool RegistryWait::WaitUntilRegistryAnswers()
     for (std::size_t wait = 0;; ++wait) {
         const std::uint32_t seconds =
             OutageWaitSeconds[std::min(wait, OutageWaitSeconds.size() - 1)];
-        control_.log(u"Реестр не отвечает, следующая попытка через " + IntToText(seconds) + u" с");
+        control_.log(std::u16string(RegistryDownText) + IntToText(seconds) + u" с");
         if (!Sleep(seconds * 1000)) {
             return false;
         }
         if (RegistryAnswers()) {
-            control_.log(u"Реестр снова отвечает, продолжаем");
+            control_.log(std::u16string(RegistryBackText));
             return true;
         }
     }

@@ -11,6 +11,12 @@
 
 namespace crawl {
 
+// The lines that begin each wait for the registry (followed by the seconds and " с") and end the
+// last one; the window shows the wait by them.
+inline constexpr std::u16string_view RegistryDownText =
+    u"Реестр не отвечает, следующая попытка через ";
+inline constexpr std::u16string_view RegistryBackText = u"Реестр снова отвечает, продолжаем";
+
 // What the requests of a run need of the run around them.
 struct RegistryWaitControl {
     std::function<void(std::u16string message)> log;

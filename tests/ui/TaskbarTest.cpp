@@ -33,8 +33,8 @@ Step Stages(std::int32_t position, std::int32_t maximum)
 
 const Step Pause = [](TaskbarModel& model) { model.SetPaused(true); };
 const Step Continue = [](TaskbarModel& model) { model.SetPaused(false); };
-const Step RegistryDown = [](TaskbarModel& model) { model.SetRegistryWaiting(true); };
-const Step RegistryBack = [](TaskbarModel& model) { model.SetRegistryWaiting(false); };
+const Step RegistryDown = Logged(u"Реестр не отвечает, следующая попытка через 20 с");
+const Step RegistryBack = Logged(u"Реестр снова отвечает, продолжаем");
 const Step End = [](TaskbarModel& model) { model.End(); };
 
 // Four links, as the link list holds them: with blank lines and blanks around a link.
