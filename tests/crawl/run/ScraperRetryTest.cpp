@@ -93,6 +93,14 @@ public:
         return {u"Не загружена организация: " + Name(member) + u"; " + MemberLinkOf(member)};
     }
     Lines Recovered() const { return {u"Повторная загрузка удалась, ничего не потеряно"}; }
+    Lines AlreadyHandled(std::initializer_list<int> members) const
+    {
+        Lines lines;
+        for (const int member : members) {
+            lines.push_back(u"Пропускаем, организация уже обработана: " + MemberLinkOf(member));
+        }
+        return lines;
+    }
     Lines Missing(int pages, int members) const
     {
         return {u"Не загружено: страниц " + IntToText(pages) + u", организаций " +
@@ -202,14 +210,30 @@ const RetryCase RetryCases[] = {
      .stopAt = {},
      .log =
          [](const ScraperRetry& t) {
-             return Join({t.Start(), t.Loading(1, 1), t.Found(), t.Added({101, 102}),
-                          t.Loading(1, 2), t.Errors(), t.PagePutAside(1, 2), t.Loading(2, 1),
-                          t.Found(), t.Added({201, 202}), t.Loading(2, 2), t.Added({203}),
-                          t.Retrying(1, 0), t.Loading(1, 2), t.Added({103}), t.Recovered(),
+             return Join({t.Start(),
+                          t.Loading(1, 1),
+                          t.Found(),
+                          t.Added({101, 102}),
+                          t.Loading(1, 2),
+                          t.Errors(),
+                          t.PagePutAside(1, 2),
+                          t.Loading(2, 1),
+                          t.Found(),
+                          t.Added({201, 202}),
+                          t.Loading(2, 2),
+                          t.Added({203}),
+                          t.Retrying(1, 0),
+                          t.Loading(1, 1),
+                          t.Found(),
+                          t.AlreadyHandled({101, 102}),
+                          t.Loading(1, 2),
+                          t.Added({103}),
+                          t.Recovered(),
                           t.End()});
          },
      .rows = {101, 102, 201, 202, 203, 103},
-     .requests = 21},
+     // The final pass walks the link from page 1: one page request more, no member twice.
+     .requests = 22},
     {.name = "FirstPageOfTheSecondLinkFailsThenRecoversWithItsOtherPages",
      .faults =
          [](FakeRegistry& registry) {
@@ -250,10 +274,11 @@ const RetryCase RetryCases[] = {
              return Join({t.Start(), t.Loading(1, 1), t.Found(), t.Added({101, 102}),
                           t.Loading(1, 2), t.PagePutAside(1, 2), t.Loading(2, 1), t.Found(),
                           t.Added({201, 202}), t.Loading(2, 2), t.Added({203}), t.Retrying(1, 0),
-                          t.Loading(1, 2), t.Added({103}), t.Recovered(), t.End()});
+                          t.Loading(1, 1), t.Found(), t.AlreadyHandled({101, 102}), t.Loading(1, 2),
+                          t.Added({103}), t.Recovered(), t.End()});
          },
      .rows = {101, 102, 201, 202, 203, 103},
-     .requests = 11},
+     .requests = 12},
     {.name = "MemberDetailsCutShortArePutAsideAtOnce",
      .faults =
          [](FakeRegistry& registry) {
@@ -280,7 +305,7 @@ const RetryCase RetryCases[] = {
          },
      .rows = {101, 103, 201, 202, 203},
      .requests = 31},
-    {.name = "StopDuringTheFinalPassWritesNoSummary",
+    {.name = "StopDuringTheFinalPassNamesWhatIsStillAside",
      .faults =
          [](FakeRegistry& registry) {
              registry.FailNext(FakeRegistry::MemberInfoPath("102"), std::nullopt, ElevenFailures);
@@ -293,7 +318,7 @@ const RetryCase RetryCases[] = {
                           t.MemberPutAside(102), t.Loading(1, 2), t.Added({103}), t.Loading(2, 1),
                           t.Found(), t.Added({201}), t.Errors(), t.MemberPutAside(202),
                           t.Loading(2, 2), t.Added({203}), t.Retrying(0, 2), t.Added({102}),
-                          t.End()});
+                          t.Missing(0, 1), t.End()});
          },
      .rows = {101, 103, 201, 203, 102},
      // 202's request of the final pass is made; the stop point after it ends the run.
