@@ -323,6 +323,69 @@ const RetryCase RetryCases[] = {
      .rows = {101, 103, 201, 203, 102},
      // 202's request of the final pass is made; the stop point after it ends the run.
      .requests = 32},
+    {.name = "StopWithAMemberPutAsideNamesIt",
+     .faults =
+         [](FakeRegistry& registry) {
+             registry.FailNext(FakeRegistry::MemberInfoPath("102"), std::nullopt, ElevenFailures);
+         },
+     .stopAt = u"Добавлено в базу: Член 201",
+     .log =
+         [](const ScraperRetry& t) {
+             return Join({t.Start(), t.Loading(1, 1), t.Found(), t.Added({101}), t.Errors(),
+                          t.MemberPutAside(102), t.Loading(1, 2), t.Added({103}), t.Loading(2, 1),
+                          t.Found(), t.Added({201}), t.Missing(0, 1), t.End()});
+         },
+     .rows = {101, 103, 201},
+     // 202's request is made; the stop point after it ends the run.
+     .requests = 18},
+    {.name = "ListChangedBeforeTheFailedPageIsFetchedAgain",
+     .faults =
+         [](FakeRegistry& registry) {
+             // Member 100 joins SRO 1 while its page 2 fails: every member moves one place on.
+             const FakeMember joined = NamedMember("100", "Член 100");
+             registry.AddSro("0", {joined});
+             const auto member = [](int id) {
+                 return NamedMember(std::to_string(id), "Член " + std::to_string(id));
+             };
+             const std::string list = FakeRegistry::MemberListPath("1");
+             registry.FailNext(
+                 list, 1,
+                 {ScriptedAnswer::Json(MembersPageJson("3", 2, {member(101), member(102)}))});
+             registry.FailNext(list, 2, ElevenFailures);
+             registry.FailAlways(
+                 list, 1, ScriptedAnswer::Json(MembersPageJson("4", 2, {joined, member(101)})));
+             registry.FailAlways(
+                 list, 2,
+                 ScriptedAnswer::Json(MembersPageJson("4", 2, {member(102), member(103)})));
+         },
+     .stopAt = {},
+     .log =
+         [](const ScraperRetry& t) {
+             return Join({t.Start(),
+                          t.Loading(1, 1),
+                          t.Found(),
+                          t.Added({101, 102}),
+                          t.Loading(1, 2),
+                          t.Errors(),
+                          t.PagePutAside(1, 2),
+                          t.Loading(2, 1),
+                          t.Found(),
+                          t.Added({201, 202}),
+                          t.Loading(2, 2),
+                          t.Added({203}),
+                          t.Retrying(1, 0),
+                          t.Loading(1, 1),
+                          {u"Найдено: 4 организаций на 2 страницах"},
+                          t.Added({100}),
+                          t.AlreadyHandled({101}),
+                          t.Loading(1, 2),
+                          t.AlreadyHandled({102}),
+                          t.Added({103}),
+                          t.Recovered(),
+                          t.End()});
+         },
+     .rows = {101, 102, 201, 202, 203, 100, 103},
+     .requests = 23},
 };
 
 INSTANTIATE_TEST_SUITE_P(Table, ScraperRetry, testing::ValuesIn(RetryCases),
