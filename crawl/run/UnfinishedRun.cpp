@@ -22,7 +22,7 @@ std::optional<UnfinishedRun> FindUnfinishedRun(const std::u16string& folder,
         if (path.extension() != ".journal" || !path.stem().u16string().starts_with(u"data")) {
             continue;
         }
-        const std::u16string journalPath = path.u16string();
+        const std::u16string journalPath = folder + path.filename().u16string();
         const std::u16string resultPath = RunJournal::ResultPathOf(journalPath);
         std::error_code timeError;
         // The journal grows as its run goes: its last change is the run's.
