@@ -9,10 +9,12 @@
 #include "ui/LogFile.h"
 #include "ui/MainFormView.h"
 #include "ui/TimeStamp.h"
+#include "ui/UnfinishedRunQuestion.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -33,6 +35,13 @@ void TMainForm::StartButtonClick()
         return;
     }
     WaitForEndedWorker();
+    // Before anything else of the run: whether it goes on with one that did not finish.
+    const std::vector<std::u16string> links = LinkList();
+    std::optional<crawl::UnfinishedRun> continuation =
+        crawl::FindUnfinishedRun(settings_.programFolder, links);
+    if (continuation) {
+        continuation = AskToContinue(view_, *continuation);
+    }
     const std::shared_ptr<crawl::TScraper> worker = crawl::TScraper::Create({
         .http = IdHTTP1,
         .dispatcher = view_.Dispatcher(),
@@ -46,6 +55,8 @@ void TMainForm::StartButtonClick()
             [&view = view_](const std::u16string& path) {
                 view.Dispatcher().Invoke([&] { view.ShellOpen(path); });
             },
+        .linkList = links,
+        .continuation = std::move(continuation),
     });
     worker_ = worker;
     worker->Start();
@@ -162,8 +173,9 @@ void TMainForm::AddLogLine(std::u16string_view message)
 void TMainForm::AppendTimeStampedLine(std::u16string_view message)
 {
     const LocalMoment now = view_.Now();
-    view_.AppendLine(Control::LogsMemo, TimeStampText(now, view_.ShortDate(now), view_.LongTime(now)) +
-                                            u": " + std::u16string(message));
+    view_.AppendLine(Control::LogsMemo,
+                     TimeStampText(now, view_.ShortDate(now), view_.LongTime(now)) + u": " +
+                         std::u16string(message));
 }
 
 void TMainForm::UpdateProgressBar(std::int32_t position, std::int32_t maximum)
@@ -207,6 +219,19 @@ std::int32_t TMainForm::LinkLineCount()
 std::u16string TMainForm::LinkLine(std::int32_t index)
 {
     return view_.Line(Control::UrlsMemo, index);
+}
+
+std::vector<std::u16string> TMainForm::LinkList()
+{
+    std::vector<std::u16string> links;
+    const std::int32_t count = LinkLineCount();
+    for (std::int32_t index = 0; index < count; ++index) {
+        std::u16string link = crawl::Trim(LinkLine(index));
+        if (!link.empty()) {
+            links.push_back(std::move(link));
+        }
+    }
+    return links;
 }
 
 double TMainForm::IntervalSeconds()

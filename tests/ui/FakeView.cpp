@@ -30,8 +30,7 @@ std::vector<std::u16string> SplitLines(std::u16string_view text)
     return lines;
 }
 
-FakeView::FakeView(std::u16string_view registryHost)
-    : interval(IntervalStartValue)
+FakeView::FakeView(std::u16string_view registryHost) : interval(IntervalStartValue)
 {
     enabled.fill(true);
     for (const ControlLayout& layout : MainFormLayout()) {
@@ -140,6 +139,14 @@ void FakeView::ShowMessageBox(std::u16string_view caption, std::u16string_view t
                               MessageBoxIcon icon)
 {
     messageBoxes.push_back({std::u16string(caption), std::u16string(text), icon});
+}
+
+bool FakeView::AskYesNo(std::u16string_view caption, std::u16string_view text,
+                        std::u16string_view yesButton, std::u16string_view noButton)
+{
+    questions.push_back({std::u16string(caption), std::u16string(text), std::u16string(yesButton),
+                         std::u16string(noButton)});
+    return answerYes;
 }
 
 void FakeView::ShellOpen(const std::u16string& target)

@@ -12,9 +12,10 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QTextDocument>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QUrl>
 
 namespace ui {
@@ -23,7 +24,8 @@ namespace {
 
 QString ToQString(std::u16string_view text)
 {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -146,11 +148,25 @@ void MainWindow::ShowMessageBox(std::u16string_view caption, std::u16string_view
     box.exec();
 }
 
+bool MainWindow::AskYesNo(std::u16string_view caption, std::u16string_view text,
+                          std::u16string_view yesButton, std::u16string_view noButton)
+{
+    QMessageBox box(QMessageBox::Warning, ToQString(caption), ToQString(text),
+                    QMessageBox::NoButton, this);
+    // The buttons carry the program's own words, whatever the language of the desktop; Esc
+    // answers with the no button, as the box of two such roles does.
+    QPushButton* yes = box.addButton(ToQString(yesButton), QMessageBox::YesRole);
+    box.addButton(ToQString(noButton), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes;
+}
+
 void MainWindow::ShellOpen(const std::u16string& target)
 {
     const QString text = QString::fromStdU16String(target);
     QDesktopServices::openUrl(text.contains(QStringLiteral("://")) ? QUrl(text)
-                                                                  : QUrl::fromLocalFile(text));
+                                                                   : QUrl::fromLocalFile(text));
 }
 
 void MainWindow::ProcessMessages()
@@ -173,8 +189,8 @@ LocalMoment MainWindow::Now()
     const QDateTime now = QDateTime::currentDateTime();
     const QDate date = now.date();
     const QTime time = now.time();
-    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(),
-            time.msec()};
+    return {date.year(),   date.month(),  date.day(), time.hour(),
+            time.minute(), time.second(), time.msec()};
 }
 
 std::u16string MainWindow::ShortDate(const LocalMoment& moment)
