@@ -16,7 +16,7 @@ std::optional<crawl::UnfinishedRun> AskToContinue(MainFormView& view,
         u"Внимание!",
         u"Предыдущая работа по этому списку ссылок не завершена: в файле " + fileName +
             u" записано организаций: " + crawl::IntToText(unfinished.writtenCount) +
-            u".\nПродолжить её в этом же файле?",
+            u".\r\nПродолжить её в этом же файле?",
         u"Да", u"Нет");
     if (yes) {
         return unfinished;

@@ -72,7 +72,7 @@ TEST_F(ContinueRunTest, YesGoesOnInTheCutRunsFile)
     EXPECT_EQ(question.caption, u"Внимание!");
     EXPECT_EQ(question.text, u"Предыдущая работа по этому списку ссылок не завершена: в файле " +
                                  Text(cutFile) +
-                                 u" записано организаций: 2.\nПродолжить её в этом же файле?");
+                                 u" записано организаций: 2.\r\nПродолжить её в этом же файле?");
     EXPECT_EQ(question.yesButton, u"Да");
     EXPECT_EQ(question.noButton, u"Нет");
 
