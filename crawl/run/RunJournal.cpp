@@ -2,20 +2,26 @@
 
 #include "crawl/Error.h"
 #include "crawl/platform/FileBytes.h"
+#include "crawl/run/JournalLines.h"
 #include "crawl/text/Text.h"
 
 #include <algorithm>
-#include <charconv>
 #include <filesystem>
 #include <system_error>
 
 namespace crawl {
 namespace {
 
+using journal::Escaped;
+using journal::Fields;
+using journal::Number;
+using journal::Record;
+using journal::Unescaped;
+using journal::WholeLines;
+
 constexpr std::u16string_view ResultExtension = u".csv";
 constexpr std::u16string_view JournalExtension = u".journal";
 constexpr std::u16string_view Signature = u"journal\t1";
-constexpr char16_t Separator = u'\t';
 
 // Record tags.
 constexpr std::u16string_view LinkTag = u"link";     // a line of the link list
@@ -27,104 +33,6 @@ constexpr std::u16string_view LinkEndedTag = u"D";   // link
 constexpr std::u16string_view WrittenTag = u"W";     // link, page, member id
 constexpr std::u16string_view SkippedTag = u"S";     // member id
 constexpr std::u16string_view MemberAsideTag = u"A"; // index, count, member id, item
-
-// A field holds no separator and no line break.
-std::u16string Escaped(std::u16string_view text)
-{
-    std::u16string escaped;
-    for (const char16_t character : text) {
-        switch (character) {
-        case u'\\':
-            escaped += u"\\\\";
-            break;
-        case u'\t':
-            escaped += u"\\t";
-            break;
-        case u'\n':
-            escaped += u"\\n";
-            break;
-        case u'\r':
-            escaped += u"\\r";
-            break;
-        default:
-            escaped += character;
-        }
-    }
-    return escaped;
-}
-
-std::u16string Unescaped(std::u16string_view text)
-{
-    std::u16string plain;
-    for (std::size_t i = 0; i < text.size(); ++i) {
-        if (text[i] != u'\\' || i + 1 == text.size()) {
-            plain += text[i];
-            continue;
-        }
-        switch (text[++i]) {
-        case u't':
-            plain += u'\t';
-            break;
-        case u'n':
-            plain += u'\n';
-            break;
-        case u'r':
-            plain += u'\r';
-            break;
-        default:
-            plain += text[i];
-        }
-    }
-    return plain;
-}
-
-std::vector<std::u16string_view> Fields(std::u16string_view record)
-{
-    std::vector<std::u16string_view> fields;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = record.find(Separator, start);
-        fields.push_back(record.substr(start, end - start));
-        if (end == std::u16string_view::npos) {
-            return fields;
-        }
-        start = end + 1;
-    }
-}
-
-std::optional<std::int64_t> Number(std::u16string_view field)
-{
-    const std::string ascii = Utf16ToUtf8(field);
-    std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(ascii.data(), ascii.data() + ascii.size(), value);
-    if (ascii.empty() || error != std::errc() || end != ascii.data() + ascii.size()) {
-        return std::nullopt;
-    }
-    return value;
-}
-
-std::u16string Record(std::u16string_view tag, std::initializer_list<std::u16string_view> fields)
-{
-    std::u16string record(tag);
-    for (const std::u16string_view field : fields) {
-        record += Separator;
-        record += field;
-    }
-    return record;
-}
-
-// The whole lines of the journal: a last line without its break is torn and left out.
-std::vector<std::u16string_view> WholeLines(std::u16string_view text)
-{
-    std::vector<std::u16string_view> lines;
-    for (std::size_t start = 0;;) {
-        const std::size_t end = text.find(u'\n', start);
-        if (end == std::u16string_view::npos) {
-            return lines;
-        }
-        lines.push_back(text.substr(start, end - start));
-        start = end + 1;
-    }
-}
 
 // The link list of the journal's first lines, and the number of lines it takes.
 std::optional<std::pair<std::vector<std::u16string>, std::size_t>>
