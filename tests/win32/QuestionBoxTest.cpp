@@ -1,7 +1,8 @@
 // The question box at START as Windows shows it: the system's message box with the warning icon,
-// the program's "Да" and "Нет" on its buttons whatever the language of Windows, "Да" the default
+// the program's words on its buttons whatever the language of Windows, the first the default
 // that Enter gives.
 #include "tests/win32/WindowFixture.h"
+#include "ui/win32/WideText.h"
 #include "ui/win32/Win32FormView.h"
 
 #include <gtest/gtest.h>
@@ -17,7 +18,7 @@ struct SeenBox {
     std::wstring text;
     std::wstring yes;
     std::wstring no;
-    UINT defaultId = 0;
+    bool yesIsDefault = false;
     bool warningIcon = false;
 };
 
@@ -32,12 +33,22 @@ BOOL CALLBACK FindWarningIcon(HWND child, LPARAM parameter)
 
 struct QuestionCase {
     const char* name;
-    bool pressEnter; // else the "Нет" button is clicked
+    std::u16string_view yesButton;
+    std::u16string_view noButton;
+    bool pressEnter; // else the no button is clicked
     bool answer;
 };
 
 class QuestionBoxTest : public testing::TestWithParam<QuestionCase> {
 protected:
+    QuestionBoxTest()
+    {
+        // The window of an earlier test posted WM_QUIT as it went; a box would take it as its
+        // own end.
+        MSG quit;
+        PeekMessageW(&quit, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE);
+    }
+
     Win32MainWindow window_{TestHost};
     Win32FormView view_{window_};
 };
@@ -48,21 +59,24 @@ TEST_P(QuestionBoxTest, ProgramsButtonsYesTheDefault)
     SeenBox seen;
     // The box is modal on this thread; another one reads and answers it.
     std::thread user([&] {
+        // The box once it is up, its buttons named as it was activated.
         HWND box = nullptr;
-        for (int poll = 0; poll < 1000 && box == nullptr; ++poll) {
+        for (int poll = 0; poll < 1000; ++poll) {
             box = FindWindowW(L"#32770", L"Внимание!");
-            if (box == nullptr) {
-                Sleep(10);
+            if (box != nullptr && IsWindowVisible(box) && GetDlgItem(box, IDYES) != nullptr) {
+                break;
             }
+            box = nullptr;
+            Sleep(10);
         }
         if (box == nullptr) {
             return;
         }
-        Sleep(50); // the buttons are named as the box is activated
         seen.text = WindowText(GetDlgItem(box, MessageBoxTextItem));
         seen.yes = WindowText(GetDlgItem(box, IDYES));
         seen.no = WindowText(GetDlgItem(box, IDNO));
-        seen.defaultId = LOWORD(SendMessageW(box, DM_GETDEFID, 0, 0));
+        seen.yesIsDefault =
+            (GetWindowLongW(GetDlgItem(box, IDYES), GWL_STYLE) & BS_TYPEMASK) == BS_DEFPUSHBUTTON;
         EnumChildWindows(box, &FindWarningIcon, reinterpret_cast<LPARAM>(&seen.warningIcon));
         if (c.pressEnter) {
             // Enter on a control that is no button: the dialog answers with its default.
@@ -72,25 +86,24 @@ TEST_P(QuestionBoxTest, ProgramsButtonsYesTheDefault)
                          reinterpret_cast<LPARAM>(GetDlgItem(box, IDNO)));
         }
     });
-    // As on an English-language Windows, whose own Yes and No would stand among Russian text.
-    const LANGID language = GetThreadUILanguage();
-    SetThreadUILanguage(MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US));
     const bool answer =
-        view_.AskYesNo(u"Внимание!", u"Первая строка.\r\nПродолжить?", u"Да", u"Нет");
-    SetThreadUILanguage(language);
+        view_.AskYesNo(u"Внимание!", u"Первая строка.\r\nПродолжить?", c.yesButton, c.noButton);
     user.join();
 
     EXPECT_EQ(answer, c.answer);
     EXPECT_EQ(seen.text, L"Первая строка.\r\nПродолжить?");
-    EXPECT_EQ(seen.yes, L"&Да");
-    EXPECT_EQ(seen.no, L"&Нет");
-    EXPECT_EQ(seen.defaultId, static_cast<UINT>(IDYES));
+    EXPECT_EQ(seen.yes, L"&" + Wide(c.yesButton));
+    EXPECT_EQ(seen.no, L"&" + Wide(c.noButton));
+    EXPECT_TRUE(seen.yesIsDefault);
     EXPECT_TRUE(seen.warningIcon);
 }
 
+// The Russian Windows of the tests names MB_YESNO's buttons "Да" and "Нет" itself; other words
+// show that the box carries the program's own on any Windows.
 const QuestionCase Cases[] = {
-    {"EnterAnswersYes", true, true},
-    {"NoButton", false, false},
+    {"EnterAnswersYes", u"Да", u"Нет", true, true},
+    {"NoButton", u"Да", u"Нет", false, false},
+    {"ProgramsOwnWords", u"Продолжить", u"Заново", true, true},
 };
 
 INSTANTIATE_TEST_SUITE_P(Answers, QuestionBoxTest, testing::ValuesIn(Cases),
