@@ -173,9 +173,8 @@ void TMainForm::AddLogLine(std::u16string_view message)
 void TMainForm::AppendTimeStampedLine(std::u16string_view message)
 {
     const LocalMoment now = view_.Now();
-    view_.AppendLine(Control::LogsMemo,
-                     TimeStampText(now, view_.ShortDate(now), view_.LongTime(now)) + u": " +
-                         std::u16string(message));
+    view_.AppendLine(Control::LogsMemo, TimeStampText(now, view_.ShortDate(now), view_.LongTime(now)) +
+                                            u": " + std::u16string(message));
 }
 
 void TMainForm::UpdateProgressBar(std::int32_t position, std::int32_t maximum)

@@ -41,7 +41,8 @@ struct ScraperSurroundings {
 };
 
 // The worker of one crawl run: walks the link list of the window page by page and member by
-// member, writes the kept members to a new result file and reports every step to the window.
+// member, writes the kept members to a new result file (or to the file of the cut run it
+// continues) and reports every step to the window; its journal remembers what it has done.
 // It changes the window only through the four hand-over operations, each run on the UI thread
 // while the worker waits.
 class TScraper : public Thread {

@@ -30,7 +30,8 @@ std::vector<std::u16string> SplitLines(std::u16string_view text)
     return lines;
 }
 
-FakeView::FakeView(std::u16string_view registryHost) : interval(IntervalStartValue)
+FakeView::FakeView(std::u16string_view registryHost)
+    : interval(IntervalStartValue)
 {
     enabled.fill(true);
     for (const ControlLayout& layout : MainFormLayout()) {

@@ -24,8 +24,7 @@ namespace {
 
 QString ToQString(std::u16string_view text)
 {
-    return QString(reinterpret_cast<const QChar*>(text.data()),
-                   static_cast<qsizetype>(text.size()));
+    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
 }
 
 } // namespace
@@ -166,7 +165,7 @@ void MainWindow::ShellOpen(const std::u16string& target)
 {
     const QString text = QString::fromStdU16String(target);
     QDesktopServices::openUrl(text.contains(QStringLiteral("://")) ? QUrl(text)
-                                                                   : QUrl::fromLocalFile(text));
+                                                                  : QUrl::fromLocalFile(text));
 }
 
 void MainWindow::ProcessMessages()
@@ -189,8 +188,8 @@ LocalMoment MainWindow::Now()
     const QDateTime now = QDateTime::currentDateTime();
     const QDate date = now.date();
     const QTime time = now.time();
-    return {date.year(),   date.month(),  date.day(), time.hour(),
-            time.minute(), time.second(), time.msec()};
+    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(),
+            time.msec()};
 }
 
 std::u16string MainWindow::ShortDate(const LocalMoment& moment)

@@ -18,8 +18,8 @@ std::u16string Win32FormView::Text(Control field)
 {
     HWND item = window_.Item(field);
     std::wstring text(static_cast<std::size_t>(GetWindowTextLengthW(item)) + 1, L'\0');
-    text.resize(
-        static_cast<std::size_t>(GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
+    text.resize(static_cast<std::size_t>(
+        GetWindowTextW(item, text.data(), static_cast<int>(text.size()))));
     return FieldLines(Utf16(text));
 }
 
@@ -46,8 +46,8 @@ std::u16string Win32FormView::Line(Control field, std::int32_t index)
     // EM_GETLINE takes the buffer's size in its first character and adds no terminator.
     std::wstring line(std::max<std::size_t>(length, 1), L'\0');
     line[0] = static_cast<wchar_t>(line.size());
-    line.resize(static_cast<std::size_t>(SendMessageW(item, EM_GETLINE, static_cast<WPARAM>(index),
-                                                      reinterpret_cast<LPARAM>(line.data()))));
+    line.resize(static_cast<std::size_t>(SendMessageW(
+        item, EM_GETLINE, static_cast<WPARAM>(index), reinterpret_cast<LPARAM>(line.data()))));
     return Utf16(line);
 }
 
@@ -161,8 +161,8 @@ LocalMoment Win32FormView::Now()
 {
     SYSTEMTIME now{};
     GetLocalTime(&now);
-    return {now.wYear,   now.wMonth,  now.wDay,         now.wHour,
-            now.wMinute, now.wSecond, now.wMilliseconds};
+    return {now.wYear, now.wMonth, now.wDay, now.wHour, now.wMinute, now.wSecond,
+            now.wMilliseconds};
 }
 
 std::u16string Win32FormView::ShortDate(const LocalMoment& moment)

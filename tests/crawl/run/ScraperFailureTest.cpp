@@ -224,7 +224,8 @@ TEST_F(ScraperFailure, RowThatCannotBeWrittenEndsTheRunWithTheWholeRowsBeforeIt)
               (std::vector<std::string>{"/api/sro/4/member/list", "/api/member/41/info",
                                         "/api/member/42/info"}));
     // The row that was not written is not reported as added.
-    std::vector<WindowCall> expected{Log(u"Добавлено в базу: One; "), Stages(2, 3), Progress(1, 3),
+    std::vector<WindowCall> expected{Log(u"Добавлено в базу: One; "), Stages(2, 3),
+                                     Progress(1, 3),
                                      Log(u"Ошибка: Cannot write file \"" + ResultPath() + u"\". " +
                                          testsupport::FileWriteLimitText())};
     Append(expected, EndStepReports(3, 3));

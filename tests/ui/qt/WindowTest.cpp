@@ -46,8 +46,7 @@ void WindowTest::urlsFileRoundTrip_data()
     // What a plain-text export would change: a no-break space, a line separator, a tab, a
     // character beyond the basic plane; in every encoding that a file can have here.
     const QString unusual = QString::fromUtf16(u"https://a/\u00A0b\u2028c\td\U0001F600\r\nе");
-    const QString unusualField =
-        QString(unusual).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString unusualField = QString(unusual).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const auto encoded = [&](QStringConverter::Encoding encoding, QStringConverter::Flags flags) {
         return QByteArray(QStringEncoder(encoding, flags).encode(unusual));
     };
