@@ -2,8 +2,11 @@
 // aside, tried again after the last link, and what is still missing is named in the log.
 #include "ScraperFixture.h"
 
+#include "crawl/run/RunJournal.h"
 #include "crawl/text/Text.h"
 
+#include <algorithm>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 
@@ -177,6 +180,13 @@ TEST_P(ScraperRetry, LogAndFile)
     EXPECT_EQ(registry.Server().Requests().size(), c.requests);
     EXPECT_EQ(OpenedFiles(), std::vector<std::u16string>{ResultPath()});
     EXPECT_FALSE(scraper->FatalException());
+    // A run that ends with nothing missing leaves no journal; one with something missing keeps
+    // it, to be continued.
+    const bool missing = std::any_of(expected.begin(), expected.end(), [](const auto& line) {
+        return line.starts_with(u"Не загружено: ");
+    });
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::path(RunJournal::PathFor(ResultPath()))),
+              missing);
 }
 
 const RetryCase RetryCases[] = {
