@@ -16,6 +16,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace crawl {
 class TScraper;
@@ -130,6 +131,8 @@ private:
     void WaitForEndedWorker();
     void CollectSroLinks();
     std::u16string LinkListPath() const;
+    // The link list's non-empty trimmed lines, in order, as the run reads them.
+    std::vector<std::u16string> LinkList();
     crawl::TextEncoding Narrow() const;
 
     MainFormView& view_;

@@ -10,10 +10,12 @@
 #include "ui/LogFile.h"
 #include "ui/MainFormView.h"
 #include "ui/TimeStamp.h"
+#include "ui/UnfinishedRunQuestion.h"
 
 #include <algorithm>
 #include <initializer_list>
 #include <utility>
+#include <vector>
 
 namespace ui {
 
@@ -34,6 +36,13 @@ void TMainForm::StartButtonClick()
         return;
     }
     WaitForEndedWorker();
+    // Before anything else of the run: whether it goes on with one that did not finish.
+    const std::vector<std::u16string> links = LinkList();
+    std::optional<crawl::UnfinishedRun> continuation =
+        crawl::FindUnfinishedRun(settings_.programFolder, links);
+    if (continuation) {
+        continuation = AskToContinue(view_, *continuation);
+    }
     const std::shared_ptr<crawl::TScraper> worker = crawl::TScraper::Create({
         .http = IdHTTP1,
         .dispatcher = view_.Dispatcher(),
@@ -47,6 +56,8 @@ void TMainForm::StartButtonClick()
             [&view = view_](const std::u16string& path) {
                 view.Dispatcher().Invoke([&] { view.ShellOpen(path); });
             },
+        .linkList = links,
+        .continuation = std::move(continuation),
     });
     worker_ = worker;
     worker->Start();
@@ -241,6 +252,19 @@ std::int32_t TMainForm::LinkLineCount()
 std::u16string TMainForm::LinkLine(std::int32_t index)
 {
     return view_.Line(Control::UrlsMemo, index);
+}
+
+std::vector<std::u16string> TMainForm::LinkList()
+{
+    std::vector<std::u16string> links;
+    const std::int32_t count = LinkLineCount();
+    for (std::int32_t index = 0; index < count; ++index) {
+        std::u16string link = crawl::Trim(LinkLine(index));
+        if (!link.empty()) {
+            links.push_back(std::move(link));
+        }
+    }
+    return links;
 }
 
 double TMainForm::IntervalSeconds()

@@ -61,6 +61,10 @@ public:
     // A modal box with one OK button; returns when it has been closed.
     virtual void ShowMessageBox(std::u16string_view caption, std::u16string_view text,
                                 MessageBoxIcon icon) = 0;
+    // A modal question box with the warning icon and two buttons, `yesButton` the default
+    // (Enter); returns when it has been closed, true when with `yesButton`.
+    virtual bool AskYesNo(std::u16string_view caption, std::u16string_view text,
+                          std::u16string_view yesButton, std::u16string_view noButton) = 0;
     // The shell's "open" verb on an address or a file path, without waiting for what it starts;
     // failures are ignored.
     virtual void ShellOpen(const std::u16string& target) = 0;

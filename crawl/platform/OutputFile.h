@@ -18,6 +18,11 @@ public:
 
     // Throws crawl::Error "Cannot create file "<path>". <system's text>".
     void Create(const std::u16string& path);
+    // Opens an existing file with the same sharing, to write on at its end. Throws crawl::Error
+    // "Cannot open file "<path>". <system's text>".
+    void OpenToAppend(const std::u16string& path);
+    // The file's length in bytes.
+    std::uint64_t Length() const;
     bool IsOpen() const noexcept { return handle_ != NoHandle; }
     // Hands every byte to the file before returning (nothing is buffered here). Throws
     // crawl::Error "Cannot write file "<path>". <system's text>", also when the file is closed.

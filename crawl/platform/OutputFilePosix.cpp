@@ -5,6 +5,7 @@
 
 #include <cerrno>
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace crawl {
@@ -19,6 +20,27 @@ void OutputFile::Create(const std::u16string& path)
         throw FileError(u"create", path, errno);
     }
     handle_ = descriptor;
+}
+
+void OutputFile::OpenToAppend(const std::u16string& path)
+{
+    Close();
+    path_ = path;
+    const int descriptor = ::open(Utf16ToUtf8(path).c_str(), O_RDWR | O_CLOEXEC);
+    if (descriptor < 0) {
+        throw FileError(u"open", path, errno);
+    }
+    handle_ = descriptor;
+    ::lseek(descriptor, 0, SEEK_END);
+}
+
+std::uint64_t OutputFile::Length() const
+{
+    struct stat status {};
+    if (handle_ == NoHandle || ::fstat(static_cast<int>(handle_), &status) != 0) {
+        throw FileError(u"read", path_, errno);
+    }
+    return static_cast<std::uint64_t>(status.st_size);
 }
 
 void OutputFile::Write(std::string_view bytes)

@@ -30,6 +30,29 @@ void OutputFile::Create(const std::u16string& path)
     handle_ = reinterpret_cast<std::intptr_t>(file);
 }
 
+void OutputFile::OpenToAppend(const std::u16string& path)
+{
+    Close();
+    path_ = path;
+    const HANDLE file =
+        ::CreateFileW(reinterpret_cast<const wchar_t*>(path.c_str()), GENERIC_READ | GENERIC_WRITE,
+                      FILE_SHARE_READ, nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) {
+        throw FileError(u"open", path, LastSystemError());
+    }
+    handle_ = reinterpret_cast<std::intptr_t>(file);
+    ::SetFilePointerEx(file, LARGE_INTEGER{}, nullptr, FILE_END);
+}
+
+std::uint64_t OutputFile::Length() const
+{
+    LARGE_INTEGER size{};
+    if (handle_ == NoHandle || !::GetFileSizeEx(AsHandle(handle_), &size)) {
+        throw FileError(u"read", path_, LastSystemError());
+    }
+    return static_cast<std::uint64_t>(size.QuadPart);
+}
+
 void OutputFile::Write(std::string_view bytes)
 {
     while (!bytes.empty()) {

@@ -34,6 +34,23 @@ void ResultFile::Create(std::u16string fullPath)
     }
 }
 
+void ResultFile::Continue(std::u16string fullPath, std::uint64_t wholeLength)
+{
+    file_.OpenToAppend(fullPath);
+    try {
+        if (file_.Length() != wholeLength) {
+            file_.Truncate(wholeLength);
+        }
+        wholeLength_ = wholeLength;
+        if (wholeLength_ == 0) {
+            WriteLine(HeaderRowText());
+        }
+    } catch (...) {
+        Close();
+        throw;
+    }
+}
+
 void ResultFile::AppendRow(const MemberRecord& record)
 {
     WriteLine(RowText(record));

@@ -27,6 +27,11 @@ public:
     // crawl::Error "Cannot create file "<path>". <system's text>" when it cannot be created.
     void Create(std::u16string fullPath);
 
+    // Opens the file of an earlier run to write on after its first `wholeLength` bytes (its whole
+    // lines): a torn last line is cut away, and a file without a whole header line gets one.
+    // Throws crawl::Error "Cannot open file "<path>". <system's text>".
+    void Continue(std::u16string fullPath, std::uint64_t wholeLength);
+
     bool IsOpen() const noexcept { return file_.IsOpen(); }
 
     // Writes the member's row, then CR LF. Throws crawl::Error when a write fails; the file is

@@ -18,6 +18,7 @@ constexpr std::u16string_view PageContentType = u"application/json";
 constexpr std::u16string_view InfoContentType = u"application/json;charset=UTF-8";
 constexpr std::u16string_view InfoBody = u"{}";
 constexpr std::u16string_view SkippedByListText = u"Пропускаем, ссылка есть в skip.txt: ";
+constexpr std::u16string_view AlreadyHandledText = u"Пропускаем, организация уже обработана: ";
 
 // The stages maximum for the member count of a link: the count when it is a whole number
 // (optional sign, decimal digits, 32 bits), else 1.
@@ -64,21 +65,41 @@ void TScraper::CrawlLinks()
         if (link.empty()) {
             continue;
         }
+        const auto number = static_cast<std::int32_t>(linksRead_.size());
+        linksRead_.push_back(link);
         if (skipList_.Contains(link)) {
             Log(std::u16string(SkippedByListText) + link);
             continue;
         }
-        CrawlLink(link);
+        // A link that a cut run finished is not walked again.
+        if (!journal_.LinkDone(number)) {
+            CrawlLink(link, number);
+        }
     }
 }
 
-void TScraper::CrawlLink(const std::u16string& link)
+void TScraper::CrawlLink(const std::u16string& link, std::int32_t number)
 {
     LinkState state{.link = link,
                     .apiAddress = MembersApiAddress(link, surroundings_.registryHost),
                     .totalText = {},
-                    .pageCount = 0};
-    CrawlPages(state, 1);
+                    .pageCount = 0,
+                    .number = number};
+    const std::int64_t firstPage = journal_.FirstPageNotDone(number);
+    const std::optional<LinkTotals> totals = journal_.Totals(number);
+    if (firstPage == 1 || !totals) {
+        CrawlPages(state, 1);
+    } else {
+        // The link a cut run was in goes on at its first page not done, with its page 1's totals.
+        state.totalText = totals->totalText;
+        state.pageCount = totals->pageCount;
+        ProgressBarMax = ClampToInt32(state.pageCount);
+        ShowTotals(state);
+        for (std::int64_t page = firstPage; page <= state.pageCount; ++page) {
+            PageStep(state, page);
+        }
+    }
+    Remember([&] { journal_.LinkEnded(number); });
 }
 
 void TScraper::CrawlPages(LinkState& state, std::int64_t page)
@@ -113,8 +134,10 @@ void TScraper::PageStep(LinkState& state, std::int64_t page)
         const json::JsonArray members = answer.ObjectAt(u"data.data").AsArray();
         const std::int32_t count = members.Length();
         for (std::int32_t index = 0; index < count; ++index) {
-            MemberStep(members.Item(index), index, count);
+            MemberStep(members.Item(index),
+                       {.link = state.number, .page = page, .index = index, .count = count});
         }
+        Remember([&] { journal_.PageDone(state.number, page); });
     });
 }
 
@@ -126,6 +149,15 @@ void TScraper::Totals(const json::JsonValue& answer, LinkState& state)
         state.pageCount = data.IntegerAt(u"countPages");
         ProgressBarMax = ClampToInt32(state.pageCount);
     }
+    Remember([&] {
+        journal_.TotalsRead(state.number,
+                            {.totalText = state.totalText, .pageCount = state.pageCount});
+    });
+    ShowTotals(state);
+}
+
+void TScraper::ShowTotals(const LinkState& state)
+{
     Log(u"Найдено: " + state.totalText + u" организаций на " + IntToText(state.pageCount) +
         u" страницах");
     StagesProgressBarMax = StagesMaximum(state.totalText);
@@ -133,12 +165,19 @@ void TScraper::Totals(const json::JsonValue& answer, LinkState& state)
     UpdateStagesProgressBar();
 }
 
-void TScraper::MemberStep(const json::JsonValue& item, std::int32_t index, std::int32_t count)
+void TScraper::MemberStep(const json::JsonValue& item, const MemberPlace& place)
 {
     const std::u16string& host = surroundings_.registryHost;
-    const std::u16string link = MemberLink(host, item.StringAt(u"id"));
+    const std::u16string id = item.StringAt(u"id");
+    const std::u16string link = MemberLink(host, id);
     if (skipList_.Contains(link)) {
         Log(std::u16string(SkippedByListText) + link);
+        return;
+    }
+    // No company twice, in a run and its continuation; what is put aside waits for the final
+    // pass.
+    if (journal_.Handled(id) || (!finalPass_ && journal_.IsAside(id))) {
+        Log(std::u16string(AlreadyHandledText) + link);
         return;
     }
 
@@ -149,13 +188,13 @@ void TScraper::MemberStep(const json::JsonValue& item, std::int32_t index, std::
     StopPoint();
 
     if (!info) {
-        MemberFailed(item, link, index, count);
+        MemberFailed(item, link, place);
         return;
     }
     ++StagesProgressBarPosition;
     UpdateStagesProgressBar();
-    ProgressBarMax = count;
-    ProgressBarPosition = index;
+    ProgressBarMax = place.count;
+    ProgressBarPosition = place.index;
     UpdateProgressBar();
 
     const MemberRecord record = BuildMemberRecord(item, info, link);
@@ -166,10 +205,22 @@ void TScraper::MemberStep(const json::JsonValue& item, std::int32_t index, std::
         try {
             resultFile_.AppendRow(record);
         } catch (const Error& error) {
-            throw RowNotWritten{error};
+            throw OutputNotWritten{error};
         }
+        Remember([&] { journal_.MemberWritten(place.link, place.page, id); });
+    } else {
+        Remember([&] { journal_.MemberSkipped(id); });
     }
     Log(decision.LogText);
+}
+
+void TScraper::Remember(const std::function<void()>& record)
+{
+    try {
+        record();
+    } catch (const Error& error) {
+        throw OutputNotWritten{error};
+    }
 }
 
 void TScraper::ErrorScope(const std::function<void()>& step)

@@ -48,4 +48,13 @@ std::u16string MemberLink(std::u16string_view host, std::u16string_view memberId
     return link;
 }
 
+std::u16string MemberIdOfLink(std::u16string_view link)
+{
+    constexpr std::u16string_view MemberPath = u"/member/";
+    const std::size_t found = link.rfind(MemberPath);
+    return found == std::u16string_view::npos
+               ? std::u16string()
+               : std::u16string(link.substr(found + MemberPath.size()));
+}
+
 } // namespace crawl

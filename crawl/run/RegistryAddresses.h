@@ -25,5 +25,7 @@ std::u16string MemberInfoAddress(std::u16string_view host, std::u16string_view m
 
 // The member's page on the registry site: the last column of its row.
 std::u16string MemberLink(std::u16string_view host, std::u16string_view memberId);
+// The member id of such a link: what follows its last "/member/"; empty for another text.
+std::u16string MemberIdOfLink(std::u16string_view link);
 
 } // namespace crawl

@@ -1,5 +1,7 @@
 #include "crawl/run/TScraper.h"
 
+#include "crawl/record/WrittenRows.h"
+#include "crawl/run/RegistryAddresses.h"
 #include "crawl/text/Text.h"
 
 #include <atomic>
@@ -56,8 +58,9 @@ void TScraper::Execute()
         Run();
     } catch (const WindowClosed&) {
         // The window is gone: the run ends where it is and touches nothing of it any more;
-        // the rows written so far stay.
+        // the rows written so far stay, and the journal to continue from.
         resultFile_.Close();
+        journal_.Close();
     } catch (...) {
         ReleaseRunClaim();
         throw;
@@ -93,21 +96,26 @@ void TScraper::Run()
     }
     skipList_ = SkipList(skipLines);
 
-    resultPath_ = ResultFile::FullPath(folder, surroundings_.clock.tickCount());
+    resultPath_ = surroundings_.continuation
+                      ? surroundings_.continuation->resultPath
+                      : ResultFile::FullPath(folder, surroundings_.clock.tickCount());
     Log(u"Данные будут записываться в файл " + resultPath_);
     try {
-        resultFile_.Create(resultPath_);
+        OpenFiles();
     } catch (const Error& error) {
+        resultFile_.Close();
         EndEarly(error);
         return;
     }
 
+    bool finished = false;
     try {
         CrawlLinks();
         RetryPutAside();
+        finished = true;
     } catch (const StopRequested&) {
         // A stop point found the stop request; the end steps follow as after the last link.
-    } catch (const RowNotWritten& failure) {
+    } catch (const OutputNotWritten& failure) {
         // The file keeps its whole rows; nothing more is asked of the registry.
         Log(u"Ошибка: " + failure.error.Message());
     } catch (const WindowClosed&) {
@@ -115,10 +123,27 @@ void TScraper::Run()
     } catch (...) {
         // An error outside every page: the end steps still run, then the error ends the
         // thread as its fatal error.
-        EndSteps();
+        EndSteps(false);
         throw;
     }
-    EndSteps();
+    EndSteps(finished);
+}
+
+void TScraper::OpenFiles()
+{
+    const std::optional<UnfinishedRun>& continuation = surroundings_.continuation;
+    if (!continuation) {
+        resultFile_.Create(resultPath_);
+        journal_.Create(RunJournal::PathFor(resultPath_), surroundings_.linkList);
+        return;
+    }
+    // The file is the truth: what the operating system kept of it counts as written.
+    MemberIdSet written;
+    const WrittenRows rows = ReadWrittenRows(
+        resultPath_, [&](std::u16string_view link) { written.Insert(MemberIdOfLink(link)); });
+    resultFile_.Continue(resultPath_, rows.wholeLength);
+    journal_.Continue(continuation->journalPath, std::move(written));
+    Log(u"Продолжаем прерванную работу, уже записано организаций: " + IntToText(rows.count));
 }
 
 void TScraper::EndEarly(const Error& error)
@@ -127,9 +152,17 @@ void TScraper::EndEarly(const Error& error)
     ReturnWindowToIdle();
 }
 
-void TScraper::EndSteps()
+void TScraper::EndSteps(bool finished)
 {
+    if (!finished && (journal_.AsidePageCount() != 0 || journal_.AsideMemberCount() != 0)) {
+        LogStillAside();
+    }
     resultFile_.Close();
+    if (finished && journal_.AsidePageCount() == 0 && journal_.AsideMemberCount() == 0) {
+        journal_.Remove();
+    } else {
+        journal_.Close();
+    }
     Log(u"Открываем файл с результатами");
     surroundings_.openFile(resultPath_);
     ReturnWindowToIdle();

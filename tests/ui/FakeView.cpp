@@ -142,6 +142,14 @@ void FakeView::ShowMessageBox(std::u16string_view caption, std::u16string_view t
     messageBoxes.push_back({std::u16string(caption), std::u16string(text), icon});
 }
 
+bool FakeView::AskYesNo(std::u16string_view caption, std::u16string_view text,
+                        std::u16string_view yesButton, std::u16string_view noButton)
+{
+    questions.push_back({std::u16string(caption), std::u16string(text), std::u16string(yesButton),
+                         std::u16string(noButton)});
+    return answerYes;
+}
+
 void FakeView::ShellOpen(const std::u16string& target)
 {
     const std::lock_guard lock(openedMutex_);

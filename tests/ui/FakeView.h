@@ -28,6 +28,12 @@ public:
         std::u16string text;
         MessageBoxIcon icon;
     };
+    struct Question {
+        std::u16string caption;
+        std::u16string text;
+        std::u16string yesButton; // the default
+        std::u16string noButton;
+    };
 
     explicit FakeView(std::u16string_view registryHost);
 
@@ -49,6 +55,9 @@ public:
     // What was asked for.
     std::vector<Control> selectedAll;
     std::vector<MessageBox> messageBoxes;
+    std::vector<Question> questions;
+    // The user's answer to every question box.
+    bool answerYes = true;
     int processMessagesCalls = 0;
     // Runs at each ProcessMessages after the waiting hand-over operations: the user's clicks
     // while a request waits or a run reports progress.
@@ -80,6 +89,8 @@ public:
     void SetWaitCursor(bool on) override;
     void ShowMessageBox(std::u16string_view caption, std::u16string_view text,
                         MessageBoxIcon icon) override;
+    bool AskYesNo(std::u16string_view caption, std::u16string_view text,
+                  std::u16string_view yesButton, std::u16string_view noButton) override;
     void ShellOpen(const std::u16string& target) override;
     void ProcessMessages() override;
     void CloseWindow() override;

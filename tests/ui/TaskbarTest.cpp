@@ -142,7 +142,12 @@ TEST(TaskbarTest, ValuesAWholeRunHandsToTheTaskbar)
 {
     testsupport::FakeRegistry registry;
     registry.AddSro("7", testsupport::SampleMembers(3));
-    registry.AddSro("8", testsupport::SampleMembers(2));
+    // Members of their own: a company that the run has handled is not asked for again.
+    std::vector<testsupport::FakeMember> others = testsupport::SampleMembers(2);
+    for (testsupport::FakeMember& member : others) {
+        member.id = "2" + member.id;
+    }
+    registry.AddSro("8", others);
     FormFixture fixture(crawl::Utf8ToUtf16(registry.HostAndPort()));
     fixture.Show();
     FakeView& view = fixture.View();

@@ -12,9 +12,10 @@
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
-#include <QTextDocument>
+#include <QPushButton>
 #include <QSpinBox>
 #include <QTextBlock>
+#include <QTextDocument>
 #include <QUrl>
 
 namespace ui {
@@ -144,6 +145,20 @@ void MainWindow::ShowMessageBox(std::u16string_view caption, std::u16string_view
     QMessageBox box(icon == MessageBoxIcon::Error ? QMessageBox::Critical : QMessageBox::NoIcon,
                     ToQString(caption), ToQString(text), QMessageBox::Ok, this);
     box.exec();
+}
+
+bool MainWindow::AskYesNo(std::u16string_view caption, std::u16string_view text,
+                          std::u16string_view yesButton, std::u16string_view noButton)
+{
+    QMessageBox box(QMessageBox::Warning, ToQString(caption), ToQString(text),
+                    QMessageBox::NoButton, this);
+    // The buttons carry the program's own words, whatever the language of the desktop; Esc
+    // answers with the no button, as the box of two such roles does.
+    QPushButton* yes = box.addButton(ToQString(yesButton), QMessageBox::YesRole);
+    box.addButton(ToQString(noButton), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 void MainWindow::ShellOpen(const std::u16string& target)

@@ -4,6 +4,7 @@
 #include "ui/platform/AnsiCodePage.h"
 #include "ui/win32/LogView.h"
 #include "ui/win32/MessageLoop.h"
+#include "ui/win32/QuestionBox.h"
 #include "ui/win32/RegionalFormat.h"
 #include "ui/win32/WideText.h"
 
@@ -119,6 +120,12 @@ void Win32FormView::ShowMessageBox(std::u16string_view caption, std::u16string_v
     // Before the window is shown a box stands alone, with a task bar button of its own.
     HWND owner = IsWindowVisible(window_.Handle()) ? window_.Handle() : nullptr;
     MessageBoxW(owner, Wide(text).c_str(), Wide(caption).c_str(), style);
+}
+
+bool Win32FormView::AskYesNo(std::u16string_view caption, std::u16string_view text,
+                             std::u16string_view yesButton, std::u16string_view noButton)
+{
+    return win32::AskYesNo(window_.Handle(), caption, text, yesButton, noButton);
 }
 
 void Win32FormView::ShellOpen(const std::u16string& target)

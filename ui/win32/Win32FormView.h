@@ -32,6 +32,8 @@ public:
     void SetWaitCursor(bool on) override;
     void ShowMessageBox(std::u16string_view caption, std::u16string_view text,
                         MessageBoxIcon icon) override;
+    bool AskYesNo(std::u16string_view caption, std::u16string_view text,
+                  std::u16string_view yesButton, std::u16string_view noButton) override;
     void ShellOpen(const std::u16string& target) override;
     void ProcessMessages() override;
     void CloseWindow() override;

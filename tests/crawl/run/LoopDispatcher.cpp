@@ -36,6 +36,12 @@ void LoopDispatcher::Invoke(const std::function<void()>& operation)
     }
 }
 
+void LoopDispatcher::ReopenWindow()
+{
+    std::lock_guard lock(mutex_);
+    closed_ = false;
+}
+
 void LoopDispatcher::CloseWindow()
 {
     std::lock_guard lock(mutex_);

@@ -26,6 +26,8 @@ public:
     // From now on Invoke throws WindowClosed without running anything, as after the window
     // has closed. Callable from any thread, the loop thread included.
     void CloseWindow();
+    // A window again, as for the next start of the program.
+    void ReopenWindow();
 
     bool OnLoopThread() const { return std::this_thread::get_id() == thread_.get_id(); }
 

@@ -129,6 +129,12 @@ bool RecordingWindow::MobilesOnly()
     return mobilesOnly_;
 }
 
+std::vector<std::u16string> RecordingWindow::Links() const
+{
+    std::lock_guard lock(mutex_);
+    return links_;
+}
+
 void RecordingWindow::SetLinks(std::vector<std::u16string> lines)
 {
     std::lock_guard lock(mutex_);

@@ -62,6 +62,7 @@ public:
     bool MobilesOnly() override;
 
     void SetLinks(std::vector<std::u16string> lines);
+    std::vector<std::u16string> Links() const;
     void SetInterval(double seconds);
     void SetMobilesOnly(bool mobilesOnly);
     void SetOnCall(std::function<void(const WindowCall&)> onCall);

@@ -78,12 +78,17 @@ TEST_F(ScraperFailure, FailedPageDoesNotReuseTheMembersOfThePageBefore)
     const std::u16string page = SroLink("9") + u", страница 2";
     std::vector<WindowCall> expected{Log(Loading + page)};
     Append(expected, FailedAttempts());
+    // The final pass walks the link again from page 1; its member is not asked for twice.
     Append(expected, {Log(u"Не удалось загрузить страницу, повторим в конце работы: " + page),
-                      Log(u"Повторяем загрузку: страниц 1, организаций 0"), Log(Loading + page)});
+                      Log(u"Повторяем загрузку: страниц 1, организаций 0"),
+                      Log(Loading + SroLink("9") + u", страница 1"),
+                      Log(u"Найдено: 2 организаций на 2 страницах"), Stages(0, 2),
+                      Log(u"Пропускаем, организация уже обработана: " + MemberPageLink("1")),
+                      Log(Loading + page)});
     Append(expected, FailedAttempts());
     Append(expected, {Log(u"Не загружена страница: " + page),
                       Log(u"Не загружено: страниц 1, организаций 0")});
-    Append(expected, EndStepReports(1, 2));
+    Append(expected, EndStepReports(2, 2));
     EXPECT_EQ(ReportsFrom(Loading + page), expected);
 }
 

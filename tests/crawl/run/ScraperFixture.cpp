@@ -56,6 +56,8 @@ std::shared_ptr<TScraper> ScraperRun::MakeScraper()
                 std::lock_guard lock(openedMutex_);
                 opened_.push_back(path);
             },
+        .linkList = LinkList(),
+        .continuation = continuation,
     });
 }
 
@@ -92,7 +94,19 @@ std::u16string ScraperRun::MemberPageLink(std::string_view memberId) const
 
 std::u16string ScraperRun::ResultPath() const
 {
-    return ResultFile::FullPath(programFolder, runStartTick_);
+    return continuation ? continuation->resultPath
+                        : ResultFile::FullPath(programFolder, runStartTick_);
+}
+
+std::vector<std::u16string> ScraperRun::LinkList() const
+{
+    std::vector<std::u16string> links;
+    for (const std::u16string& line : window.Links()) {
+        if (!Trim(line).empty()) {
+            links.push_back(Trim(line));
+        }
+    }
+    return links;
 }
 
 std::string ScraperRun::ResultBytes() const

@@ -13,6 +13,7 @@
 #include <filesystem>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -51,6 +52,9 @@ protected:
     // The reports from the first log line that starts with `start` on.
     std::vector<WindowCall> ReportsFrom(std::u16string_view start) const;
 
+    // The window's link list as START sees it: its non-empty trimmed lines.
+    std::vector<std::u16string> LinkList() const;
+
     // Serves `body` as the members page `page` of the SRO.
     void ServePage(std::string_view sroId, int page, std::string body);
 
@@ -62,6 +66,8 @@ protected:
     std::filesystem::path folder;
     std::u16string programFolder; // with its trailing separator
     std::shared_ptr<TScraper> scraper;
+    // The cut run that the next run started continues; none for a new run.
+    std::optional<UnfinishedRun> continuation;
 
 private:
     std::uint32_t runStartTick_ = StartTick;

@@ -3,9 +3,12 @@
 // after the last link, and what is still missing is named in the log.
 #include "ScraperFixture.h"
 
+#include "crawl/run/RunJournal.h"
 #include "crawl/text/Text.h"
 
+#include <algorithm>
 #include <atomic>
+#include <filesystem>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -87,6 +90,14 @@ public:
         return lines;
     }
     Lines Errors() const { return Lines(11, u"Ошибка: HTTP/1.1 500 Internal Server Error"); }
+    Lines AlreadyHandled(std::initializer_list<int> members) const
+    {
+        Lines lines;
+        for (const int member : members) {
+            lines.push_back(u"Пропускаем, организация уже обработана: " + MemberLinkOf(member));
+        }
+        return lines;
+    }
     Lines Unavailable() const { return Lines(11, u"Ошибка: HTTP/1.1 503 Service Unavailable"); }
     Lines NoData(std::size_t attempts) const
     {
@@ -216,6 +227,13 @@ TEST_P(ScraperRetry, LogAndFile)
     EXPECT_EQ(registry.Server().Requests().size(), c.requests);
     EXPECT_EQ(OpenedFiles(), std::vector<std::u16string>{ResultPath()});
     EXPECT_FALSE(scraper->FatalException());
+    // A run that ends with nothing missing leaves no journal; one with something missing, or
+    // stopped, keeps it, to be continued.
+    const bool missing = std::any_of(expected.begin(), expected.end(), [](const auto& line) {
+        return line.starts_with(u"Не загружено: ");
+    });
+    EXPECT_EQ(std::filesystem::exists(std::filesystem::path(RunJournal::PathFor(ResultPath()))),
+              missing || !c.stopAt.empty());
 }
 
 const RetryCase RetryCases[] = {
@@ -253,14 +271,31 @@ const RetryCase RetryCases[] = {
      .stopAt = {},
      .log =
          [](const ScraperRetry& t) {
-             return Join({t.Start(), t.Loading(1, 1), t.Found(), t.Added({101, 102}),
-                          t.Loading(1, 2), t.Errors(), t.PagePutAside(1, 2), t.Loading(2, 1),
-                          t.Found(), t.Added({201, 202}), t.Loading(2, 2), t.Added({203}),
-                          t.Retrying(1, 0), t.Loading(1, 2), t.Added({103}), t.Recovered(),
+             return Join({t.Start(),
+                          t.Loading(1, 1),
+                          t.Found(),
+                          t.Added({101, 102}),
+                          t.Loading(1, 2),
+                          t.Errors(),
+                          t.PagePutAside(1, 2),
+                          t.Loading(2, 1),
+                          t.Found(),
+                          t.Added({201, 202}),
+                          t.Loading(2, 2),
+                          t.Added({203}),
+                          t.Retrying(1, 0),
+                          t.Loading(1, 1),
+                          t.Found(),
+                          t.AlreadyHandled({101, 102}),
+                          t.Loading(1, 2),
+                          t.Added({103}),
+                          t.Recovered(),
                           t.End()});
          },
      .rows = {101, 102, 201, 202, 203, 103},
-     .requests = 22},
+     // The SRO list once after the 11th attempt; the final pass walks the link from page 1: one
+     // page request more, no member twice.
+     .requests = 23},
     {.name = "FirstPageOfTheSecondLinkFailsThenRecoversWithItsOtherPages",
      .faults =
          [](FakeRegistry& registry) {
@@ -336,7 +371,7 @@ const RetryCase RetryCases[] = {
          },
      .rows = {101, 103, 201, 202, 203},
      .requests = 33},
-    {.name = "StopDuringTheFinalPassWritesNoSummary",
+    {.name = "StopDuringTheFinalPassNamesWhatIsStillAside",
      .faults =
          [](FakeRegistry& registry) {
              registry.FailNext(FakeRegistry::MemberInfoPath("102"), std::nullopt, ElevenFailures);
@@ -350,11 +385,78 @@ const RetryCase RetryCases[] = {
                           t.MemberPutAside(102), t.Loading(1, 2), t.Added({103}), t.Loading(2, 1),
                           t.Found(), t.Added({201}), t.Errors(), t.MemberPutAside(202),
                           t.Loading(2, 2), t.Added({203}), t.Retrying(0, 2), t.Added({102}),
-                          t.End()});
+                          t.Missing(0, 1), t.End()});
          },
      .rows = {101, 103, 201, 203, 102},
      // 202's request of the final pass is made; the stop point after it ends the run.
      .requests = 34},
+    {.name = "StopWithAMemberPutAsideNamesIt",
+     .faults =
+         [](FakeRegistry& registry) {
+             registry.FailNext(FakeRegistry::MemberInfoPath("102"), std::nullopt, ElevenFailures);
+         },
+     .outage = {},
+     .stopAt = u"Добавлено в базу: Член 201",
+     .log =
+         [](const ScraperRetry& t) {
+             return Join({t.Start(), t.Loading(1, 1), t.Found(), t.Added({101}), t.Errors(),
+                          t.MemberPutAside(102), t.Loading(1, 2), t.Added({103}), t.Loading(2, 1),
+                          t.Found(), t.Added({201}), t.Missing(0, 1), t.End()});
+         },
+     .rows = {101, 103, 201},
+     // The SRO list once after 102's 11th attempt; 202's request is made, the stop point after
+     // it ends the run.
+     .requests = 19},
+    {.name = "ListChangedBeforeTheFailedPageIsFetchedAgain",
+     .faults =
+         [](FakeRegistry& registry) {
+             // Member 100 joins SRO 1 while its page 2 fails: every member moves one place on.
+             const FakeMember joined = NamedMember("100", "Член 100");
+             registry.AddSro("0", {joined});
+             const auto member = [](int id) {
+                 return NamedMember(std::to_string(id), "Член " + std::to_string(id));
+             };
+             const std::string list = FakeRegistry::MemberListPath("1");
+             registry.FailNext(
+                 list, 1,
+                 {ScriptedAnswer::Json(MembersPageJson("3", 2, {member(101), member(102)}))});
+             registry.FailNext(list, 2, ElevenFailures);
+             registry.FailAlways(
+                 list, 1, ScriptedAnswer::Json(MembersPageJson("4", 2, {joined, member(101)})));
+             registry.FailAlways(
+                 list, 2,
+                 ScriptedAnswer::Json(MembersPageJson("4", 2, {member(102), member(103)})));
+         },
+     .outage = {},
+     .stopAt = {},
+     .log =
+         [](const ScraperRetry& t) {
+             return Join({t.Start(),
+                          t.Loading(1, 1),
+                          t.Found(),
+                          t.Added({101, 102}),
+                          t.Loading(1, 2),
+                          t.Errors(),
+                          t.PagePutAside(1, 2),
+                          t.Loading(2, 1),
+                          t.Found(),
+                          t.Added({201, 202}),
+                          t.Loading(2, 2),
+                          t.Added({203}),
+                          t.Retrying(1, 0),
+                          t.Loading(1, 1),
+                          {u"Найдено: 4 организаций на 2 страницах"},
+                          t.Added({100}),
+                          t.AlreadyHandled({101}),
+                          t.Loading(1, 2),
+                          t.AlreadyHandled({102}),
+                          t.Added({103}),
+                          t.Recovered(),
+                          t.End()});
+         },
+     .rows = {101, 102, 201, 202, 203, 100, 103},
+     // The SRO list once after the 11th attempt of page 2.
+     .requests = 24},
     {.name = "MaintenancePageOf45SecondsMidRunIsWaitedOut",
      .faults = {},
      .outage = Outage{.answer = HtmlPage(),

@@ -4,6 +4,8 @@
 #include <QApplication>
 #include <QPushButton>
 
+#include <utility>
+
 namespace ui::test {
 
 namespace {
@@ -13,7 +15,7 @@ constexpr int MaxPolls = 1000;
 
 } // namespace
 
-ModalBoxWatcher::ModalBoxWatcher()
+ModalBoxWatcher::ModalBoxWatcher(QString press) : press_(std::move(press))
 {
     connect(&timer_, &QTimer::timeout, this, &ModalBoxWatcher::Poll);
     timer_.start(PollMilliseconds);
@@ -29,12 +31,21 @@ void ModalBoxWatcher::Poll()
     if (box == nullptr || !box->isVisible()) {
         return;
     }
-    seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons()});
-    QAbstractButton* button = box->defaultButton();
-    if (button == nullptr) {
-        button = box->buttons().value(0);
+    QStringList texts;
+    QAbstractButton* pressed = nullptr;
+    for (QAbstractButton* button : box->buttons()) {
+        texts.push_back(button->text());
+        if (!press_.isEmpty() && button->text() == press_) {
+            pressed = button;
+        }
     }
-    button->click();
+    QPushButton* defaultButton = box->defaultButton();
+    seen_.push_back({box->windowTitle(), box->text(), box->icon(), box->standardButtons(), texts,
+                     defaultButton != nullptr ? defaultButton->text() : QString()});
+    if (pressed == nullptr) {
+        pressed = defaultButton != nullptr ? defaultButton : box->buttons().value(0);
+    }
+    pressed->click();
 }
 
 } // namespace ui::test

@@ -3,6 +3,7 @@
 #include <QMessageBox>
 #include <QObject>
 #include <QString>
+#include <QStringList>
 #include <QTimer>
 
 #include <vector>
@@ -15,15 +16,18 @@ struct SeenMessageBox {
     QString text;
     QMessageBox::Icon icon;
     QMessageBox::StandardButtons buttons;
+    QStringList buttonTexts; // in the order of the box's buttons
+    QString defaultButtonText;
 };
 
-// Watches for modal message boxes while it lives, records each and presses its default button,
-// so that code which shows a box modally runs on. Polls every 10 ms, at most 1000 times.
+// Watches for modal message boxes while it lives, records each and presses its default button
+// (or the button with the text `press`), so that code which shows a box modally runs on. Polls
+// every 10 ms, at most 1000 times.
 class ModalBoxWatcher : public QObject {
     Q_OBJECT
 
 public:
-    ModalBoxWatcher();
+    explicit ModalBoxWatcher(QString press = {});
 
     const std::vector<SeenMessageBox>& Seen() const { return seen_; }
 
@@ -31,6 +35,7 @@ private:
     void Poll();
 
     QTimer timer_;
+    QString press_;
     int polls_ = 0;
     std::vector<SeenMessageBox> seen_;
 };

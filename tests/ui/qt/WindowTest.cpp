@@ -1,7 +1,7 @@
 // The Qt window's side of its own handlers: urls.txt through the real text field, key presses
 // reaching the select-all shortcut, Esc doing nothing, the site button's click reaching the
-// desktop, a close that the window refuses, the default error box, and the regional date and
-// time it renders.
+// desktop, a close that the window refuses, the default error box, the question box, and the
+// regional date and time it renders.
 #include "crawl/Error.h"
 #include "tests/ui/qt/FormFixture.h"
 #include "tests/ui/qt/ModalBoxWatcher.h"
@@ -29,6 +29,8 @@ private slots:
     void uncaughtErrorReachesDefaultErrorBox();
     void regionalDateAndTime_data();
     void regionalDateAndTime();
+    void questionBoxAnswers_data();
+    void questionBoxAnswers();
 };
 
 void WindowTest::urlsFileRoundTrip_data()
@@ -227,6 +229,31 @@ void WindowTest::regionalDateAndTime()
     const QDateTime shown(QDate(now.year, now.month, now.day),
                           QTime(now.hour, now.minute, now.second, now.millisecond));
     QVERIFY(before <= shown && shown <= after);
+}
+
+void WindowTest::questionBoxAnswers_data()
+{
+    QTest::addColumn<QString>("press");
+    QTest::addColumn<bool>("yes");
+    QTest::newRow("the default") << QString() << true;
+    QTest::newRow("Нет") << QStringLiteral("Нет") << false;
+}
+
+void WindowTest::questionBoxAnswers()
+{
+    QFETCH(QString, press);
+    QFETCH(bool, yes);
+    ui::test::FormFixture fixture;
+    ui::test::ModalBoxWatcher watcher(press);
+    QCOMPARE(fixture.Window().AskYesNo(u"Внимание!", u"Первая строка.\nПродолжить?", u"Да", u"Нет"),
+             yes);
+    QCOMPARE(watcher.Seen().size(), std::size_t{1});
+    const ui::test::SeenMessageBox& box = watcher.Seen().front();
+    QCOMPARE(box.caption, QStringLiteral("Внимание!"));
+    QCOMPARE(box.text, QStringLiteral("Первая строка.\nПродолжить?"));
+    QCOMPARE(box.icon, QMessageBox::Warning);
+    QCOMPARE(box.buttonTexts, QStringList({QStringLiteral("Да"), QStringLiteral("Нет")}));
+    QCOMPARE(box.defaultButtonText, QStringLiteral("Да"));
 }
 
 SRO_UI_TEST_MAIN(WindowTest)
