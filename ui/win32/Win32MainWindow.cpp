@@ -152,6 +152,9 @@ void Win32MainWindow::RestoreFocus()
 
 void Win32MainWindow::PlaceControlsInClientArea()
 {
+    if (IsIconic(window_)) {
+        return;
+    }
     RECT client{};
     GetClientRect(window_, &client);
     PlaceControls(client.right, client.bottom);
@@ -201,7 +204,11 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         dispatcher_->RunPending();
         return 0;
     case WM_SIZE:
-        PlaceControls(LOWORD(lParam), HIWORD(lParam));
+        // Minimised, the client area is 0 × 0: laid out for it, the log view would lose its
+        // place at the end of the lines, and restoring the window would not give it back.
+        if (wParam != SIZE_MINIMIZED) {
+            PlaceControls(LOWORD(lParam), HIWORD(lParam));
+        }
         return 0;
     case WM_DPICHANGED: {
         // Moved to a monitor of other pixels per inch: fonts, rectangles and the window's size

@@ -72,7 +72,7 @@ private:
     // Fonts and design rectangles for the window's pixels per inch.
     void ApplyDpi();
     // Places every control by the layout table in a client area of this size, or of the size
-    // the window's client area has now.
+    // the window's client area has now (nothing while the window is minimised).
     void PlaceControls(int clientWidth, int clientHeight);
     void PlaceControlsInClientArea();
     // Gives the keyboard focus back to the control that last had it, or else to the first
