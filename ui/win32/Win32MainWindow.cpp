@@ -2,6 +2,7 @@
 
 #include "ui/win32/Dpi.h"
 #include "ui/win32/FlatButton.h"
+#include "ui/win32/ProgramIcon.h"
 #include "ui/win32/WideText.h"
 
 #include <commctrl.h>
@@ -24,7 +25,9 @@ void RegisterClassOnce(WNDPROC procedure)
         windowClass.lpfnWndProc = procedure;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+        // For windows at the system's pixels per inch; the window sets its own for its monitor.
+        windowClass.hIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
+        windowClass.hIconSm = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
         windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
         windowClass.lpszClassName = ClassName;
         return RegisterClassExW(&windowClass) != 0;
@@ -74,6 +77,7 @@ Win32MainWindow::Win32MainWindow(std::u16string_view registryHost)
     // Laid out for the pixels per inch of the monitor the window lies on.
     dpi_ = WindowDpi(window_);
     ApplyDpi();
+    icons_.Apply(window_, dpi_);
     const SIZE scaledFrame =
         FrameSize(Scaled(ClientWidth, dpi_), Scaled(ClientHeight, dpi_), WindowStyle, dpi_);
     SetWindowPos(window_, nullptr, 0, 0, scaledFrame.cx, scaledFrame.cy,
@@ -215,6 +219,7 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         // (the one Windows suggests) for the new one.
         dpi_ = HIWORD(wParam);
         ApplyDpi();
+        icons_.Apply(window_, dpi_);
         const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(window_, nullptr, suggested.left, suggested.top,
                      suggested.right - suggested.left, suggested.bottom - suggested.top,

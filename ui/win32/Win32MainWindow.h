@@ -4,6 +4,7 @@
 #include "ui/FormLayout.h"
 #include "ui/win32/GradientBar.h"
 #include "ui/win32/LogView.h"
+#include "ui/win32/ProgramIcon.h"
 #include "ui/win32/Win32UiDispatcher.h"
 
 #include <windows.h>
@@ -91,6 +92,7 @@ private:
     std::array<Rect, ControlCount> design_{};
     std::map<Control, std::unique_ptr<GradientBar>> bars_;
     std::unique_ptr<LogView> log_;
+    WindowIcons icons_;
     std::unique_ptr<Win32UiDispatcher> dispatcher_;
     bool waitCursor_ = false;
     // The control that had the keyboard focus when the window was last deactivated.
