@@ -13,6 +13,8 @@ windows_packages=(
   # The window's tests and the end-to-end run on a virtual X display; the Linux edition's
   # window there is pressed with xdotool; screenshots with ImageMagick.
   xvfb xauth xdotool imagemagick
+  # The program's icon, drawn from the Linux edition's at each size and packed into an .ico.
+  librsvg2-bin icoutils
   # The packages users download: the zip and the NSIS installer.
   zip nsis
 )

@@ -30,5 +30,5 @@ cp "$SRO_OPENSSL_WIN_DIR/bin/libeay32.dll" "$SRO_OPENSSL_WIN_DIR/bin/ssleay32.dl
 touch -d "@$(git log -1 --format=%ct 2>/dev/null || echo 0)" "$stage" "$stage"/*
 (cd "$out" && zip -q -X -r "$name.zip" "$name")
 makensis -V2 -DVERSION="$version" -DSTAGE="$PWD/$stage" -DOUTFILE="$PWD/$out/$name-setup.exe" \
-  packaging/windows/installer.nsi
+  -DICON="$PWD/build/windows-release/ui/win32/sro-parser.ico" packaging/windows/installer.nsi
 ls -l "$out/$name.zip" "$out/$name-setup.exe"

@@ -68,7 +68,9 @@ public:
     // The shell's "open" verb on an address or a file path, without waiting for what it starts;
     // failures are ignored.
     virtual void ShellOpen(const std::u16string& target) = 0;
-    // Handles every window message that is waiting (repaints, clicks, key presses), then returns.
+    // Handles every window message that is waiting (repaints, clicks, key presses), then
+    // returns; nothing while a modal loop of the toolkit (an open menu, a window being moved or
+    // sized) reads them.
     virtual void ProcessMessages() = 0;
     // Ends the window at once, without FormClose; the program then ends.
     virtual void CloseWindow() = 0;

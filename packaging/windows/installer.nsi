@@ -1,7 +1,7 @@
 ; The Windows installer: per user, into the user's programs folder (the program writes its
 ; files beside itself, which a per-machine folder would forbid), Russian pages, a Start-menu
 ; shortcut and an uninstaller. package-windows.sh passes VERSION, STAGE (the folder with the
-; program and its two TLS libraries) and OUTFILE.
+; program and its two TLS libraries), ICON (the program's .ico) and OUTFILE.
 Unicode true
 Target amd64-unicode
 SetCompressor /SOLID lzma
@@ -24,6 +24,9 @@ VIAddVersionKey /LANG=1049 "ProductVersion" "${VERSION}"
 VIAddVersionKey /LANG=1049 "FileDescription" "${PRODUCT}: установка"
 VIAddVersionKey /LANG=1049 "LegalCopyright" "sro-parser developers"
 
+; The installer wears the program's icon; the shortcut and the uninstall entry take the one
+; inside the program.
+!define MUI_ICON "${ICON}"
 !define MUI_FINISHPAGE_RUN "$INSTDIR\sro-parser.exe"
 !insertmacro MUI_PAGE_WELCOME
 !insertmacro MUI_PAGE_DIRECTORY
@@ -51,11 +54,11 @@ Section "Install"
   WriteUninstaller "$INSTDIR\uninstall.exe"
   ; The Start menu's Programs folder of a fresh profile may not exist yet.
   CreateDirectory "$SMPROGRAMS"
-  CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\sro-parser.exe"
+  CreateShortCut "$SMPROGRAMS\${PRODUCT}.lnk" "$INSTDIR\sro-parser.exe" "" "$INSTDIR\sro-parser.exe" 0
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayName" "${PRODUCT}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayVersion" "${VERSION}"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "InstallLocation" "$INSTDIR"
-  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\sro-parser.exe"
+  WriteRegStr HKCU "${UNINSTALL_KEY}" "DisplayIcon" "$INSTDIR\sro-parser.exe,0"
   WriteRegStr HKCU "${UNINSTALL_KEY}" "UninstallString" '"$INSTDIR\uninstall.exe"'
   WriteRegStr HKCU "${UNINSTALL_KEY}" "QuietUninstallString" '"$INSTDIR\uninstall.exe" /S'
   WriteRegDWORD HKCU "${UNINSTALL_KEY}" "NoModify" 1

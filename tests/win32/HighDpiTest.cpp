@@ -3,6 +3,7 @@
 // characters 17 and 29 pixels high, the flat buttons' frames 3 pixels wide; and laid out again
 // when it moves to a monitor of 96.
 #include "tests/win32/HostWindow.h"
+#include "tests/win32/IconSize.h"
 #include "tests/win32/WindowFixture.h"
 #include "ui/FormLayout.h"
 #include "ui/win32/FlatButton.h"
@@ -140,6 +141,19 @@ TEST_F(HighDpi, MovedToAMonitorOf96ItTakesTheTableAgain)
     });
     EXPECT_EQ(CharacterHeight(fixture_->Item(Control::OpenSiteButton)), 11);
     EXPECT_EQ(CharacterHeight(fixture_->Item(Control::StartButton)), 19);
+}
+
+TEST_F(HighDpi, TheWindowsIconsAreDrawnForItsMonitor)
+{
+    HWND window = fixture_->Window().Handle();
+    EXPECT_EQ(IconSize(WindowIcon(window, ICON_BIG)).cx, 48);
+    EXPECT_EQ(IconSize(WindowIcon(window, ICON_SMALL)).cx, 24);
+
+    RECT frame{};
+    GetWindowRect(window, &frame);
+    SendMessageW(window, WM_DPICHANGED, MAKEWPARAM(96, 96), reinterpret_cast<LPARAM>(&frame));
+    EXPECT_EQ(IconSize(WindowIcon(window, ICON_BIG)).cx, 32);
+    EXPECT_EQ(IconSize(WindowIcon(window, ICON_SMALL)).cx, 16);
 }
 
 } // namespace

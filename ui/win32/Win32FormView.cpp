@@ -4,6 +4,7 @@
 #include "ui/platform/AnsiCodePage.h"
 #include "ui/win32/LogView.h"
 #include "ui/win32/MessageLoop.h"
+#include "ui/win32/ModalLoop.h"
 #include "ui/win32/QuestionBox.h"
 #include "ui/win32/RegionalFormat.h"
 #include "ui/win32/WideText.h"
@@ -144,6 +145,11 @@ void Win32FormView::ShellOpen(const std::u16string& target)
 
 void Win32FormView::ProcessMessages()
 {
+    // A menu or a move of the window runs its own loop, which passes this hand-over on: taken
+    // here, the keys typed for the menu would go to the control with the focus instead.
+    if (InModalLoop()) {
+        return;
+    }
     ProcessPendingMessages(window_.Handle());
 }
 

@@ -3,6 +3,7 @@
 #include "ui/AccessibleNames.h"
 #include "ui/win32/Dpi.h"
 #include "ui/win32/FlatButton.h"
+#include "ui/win32/ProgramIcon.h"
 #include "ui/win32/WideText.h"
 
 #include <commctrl.h>
@@ -27,7 +28,9 @@ void RegisterClassOnce(WNDPROC procedure)
         windowClass.lpfnWndProc = procedure;
         windowClass.hInstance = GetModuleHandleW(nullptr);
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
-        windowClass.hIcon = LoadIconW(nullptr, IDI_APPLICATION);
+        // For windows at the system's pixels per inch; the window sets its own for its monitor.
+        windowClass.hIcon = ProgramIcon(GetSystemMetrics(SM_CXICON));
+        windowClass.hIconSm = ProgramIcon(GetSystemMetrics(SM_CXSMICON));
         windowClass.hbrBackground = GetSysColorBrush(COLOR_BTNFACE);
         windowClass.lpszClassName = ClassName;
         return RegisterClassExW(&windowClass) != 0;
@@ -85,6 +88,7 @@ Win32MainWindow::Win32MainWindow(std::u16string_view registryHost)
     // Laid out for the pixels per inch of the monitor the window lies on.
     dpi_ = WindowDpi(window_);
     ApplyDpi();
+    icons_.Apply(window_, dpi_);
     const SIZE scaledFrame =
         FrameSize(Scaled(ClientWidth, dpi_), Scaled(ClientHeight, dpi_), WindowStyle, dpi_);
     SetWindowPos(window_, nullptr, 0, 0, scaledFrame.cx, scaledFrame.cy,
@@ -168,6 +172,9 @@ void Win32MainWindow::RestoreFocus()
 
 void Win32MainWindow::PlaceControlsInClientArea()
 {
+    if (IsIconic(window_)) {
+        return;
+    }
     RECT client{};
     GetClientRect(window_, &client);
     PlaceControls(client.right, client.bottom);
@@ -222,13 +229,18 @@ LRESULT Win32MainWindow::Handle(UINT message, WPARAM wParam, LPARAM lParam)
         dispatcher_->RunPending();
         return 0;
     case WM_SIZE:
-        PlaceControls(LOWORD(lParam), HIWORD(lParam));
+        // Minimised, the client area is 0 × 0: laid out for it, the log view would lose its
+        // place at the end of the lines, and restoring the window would not give it back.
+        if (wParam != SIZE_MINIMIZED) {
+            PlaceControls(LOWORD(lParam), HIWORD(lParam));
+        }
         return 0;
     case WM_DPICHANGED: {
         // Moved to a monitor of other pixels per inch: fonts, rectangles and the window's size
         // (the one Windows suggests) for the new one.
         dpi_ = HIWORD(wParam);
         ApplyDpi();
+        icons_.Apply(window_, dpi_);
         const RECT& suggested = *reinterpret_cast<const RECT*>(lParam);
         SetWindowPos(window_, nullptr, suggested.left, suggested.top,
                      suggested.right - suggested.left, suggested.bottom - suggested.top,

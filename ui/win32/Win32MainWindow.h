@@ -4,6 +4,7 @@
 #include "ui/FormLayout.h"
 #include "ui/win32/GradientBar.h"
 #include "ui/win32/LogView.h"
+#include "ui/win32/ProgramIcon.h"
 #include "ui/win32/TaskbarButton.h"
 #include "ui/win32/Win32UiDispatcher.h"
 
@@ -76,7 +77,7 @@ private:
     // Fonts and design rectangles for the window's pixels per inch.
     void ApplyDpi();
     // Places every control by the layout table in a client area of this size, or of the size
-    // the window's client area has now.
+    // the window's client area has now (nothing while the window is minimised).
     void PlaceControls(int clientWidth, int clientHeight);
     void PlaceControlsInClientArea();
     // Gives the keyboard focus back to the control that last had it, or else to the first
@@ -95,6 +96,7 @@ private:
     std::array<Rect, ControlCount> design_{};
     std::map<Control, std::unique_ptr<GradientBar>> bars_;
     std::unique_ptr<LogView> log_;
+    WindowIcons icons_;
     std::unique_ptr<Win32UiDispatcher> dispatcher_;
     std::unique_ptr<TaskbarButton> taskbar_;
     bool waitCursor_ = false;
