@@ -5,10 +5,12 @@
 #include "ui/qt/GradientProgressBar.h"
 
 #include <QCheckBox>
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QGuiApplication>
+#include <QKeyEvent>
 #include <QLocale>
 #include <QMessageBox>
 #include <QPlainTextEdit>
@@ -24,8 +26,34 @@ namespace {
 
 QString ToQString(std::u16string_view text)
 {
-    return QString(reinterpret_cast<const QChar*>(text.data()), static_cast<qsizetype>(text.size()));
+    return QString(reinterpret_cast<const QChar*>(text.data()),
+                   static_cast<qsizetype>(text.size()));
 }
+
+// A question answered only by its buttons: its no button throws something away, so neither Esc
+// nor the title bar's close may answer for the user, as with the Windows box of two buttons.
+class QuestionBox : public QMessageBox {
+public:
+    using QMessageBox::QMessageBox;
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override
+    {
+        if (event->matches(QKeySequence::Cancel)) {
+            event->accept();
+            return;
+        }
+        QMessageBox::keyPressEvent(event);
+    }
+    void closeEvent(QCloseEvent* event) override
+    {
+        if (clickedButton() == nullptr) {
+            event->ignore();
+            return;
+        }
+        QMessageBox::closeEvent(event);
+    }
+};
 
 } // namespace
 
@@ -150,10 +178,9 @@ void MainWindow::ShowMessageBox(std::u16string_view caption, std::u16string_view
 bool MainWindow::AskYesNo(std::u16string_view caption, std::u16string_view text,
                           std::u16string_view yesButton, std::u16string_view noButton)
 {
-    QMessageBox box(QMessageBox::Warning, ToQString(caption), ToQString(text),
+    QuestionBox box(QMessageBox::Warning, ToQString(caption), ToQString(text),
                     QMessageBox::NoButton, this);
-    // The buttons carry the program's own words, whatever the language of the desktop; Esc
-    // answers with the no button, as the box of two such roles does.
+    // The buttons carry the program's own words, whatever the language of the desktop.
     QPushButton* yes = box.addButton(ToQString(yesButton), QMessageBox::YesRole);
     box.addButton(ToQString(noButton), QMessageBox::NoRole);
     box.setDefaultButton(yes);
@@ -165,7 +192,7 @@ void MainWindow::ShellOpen(const std::u16string& target)
 {
     const QString text = QString::fromStdU16String(target);
     QDesktopServices::openUrl(text.contains(QStringLiteral("://")) ? QUrl(text)
-                                                                  : QUrl::fromLocalFile(text));
+                                                                   : QUrl::fromLocalFile(text));
 }
 
 void MainWindow::ProcessMessages()
@@ -188,8 +215,8 @@ LocalMoment MainWindow::Now()
     const QDateTime now = QDateTime::currentDateTime();
     const QDate date = now.date();
     const QTime time = now.time();
-    return {date.year(), date.month(), date.day(), time.hour(), time.minute(), time.second(),
-            time.msec()};
+    return {date.year(),   date.month(),  date.day(), time.hour(),
+            time.minute(), time.second(), time.msec()};
 }
 
 std::u16string MainWindow::ShortDate(const LocalMoment& moment)

@@ -7,7 +7,9 @@
 #include "tests/ui/qt/ModalBoxWatcher.h"
 #include "tests/ui/qt/TestMain.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStringEncoder>
@@ -31,6 +33,7 @@ private slots:
     void regionalDateAndTime();
     void questionBoxAnswers_data();
     void questionBoxAnswers();
+    void questionBoxWaitsForAButton();
 };
 
 void WindowTest::urlsFileRoundTrip_data()
@@ -46,7 +49,8 @@ void WindowTest::urlsFileRoundTrip_data()
     // What a plain-text export would change: a no-break space, a line separator, a tab, a
     // character beyond the basic plane; in every encoding that a file can have here.
     const QString unusual = QString::fromUtf16(u"https://a/\u00A0b\u2028c\td\U0001F600\r\nе");
-    const QString unusualField = QString(unusual).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
+    const QString unusualField =
+        QString(unusual).replace(QStringLiteral("\r\n"), QStringLiteral("\n"));
     const auto encoded = [&](QStringConverter::Encoding encoding, QStringConverter::Flags flags) {
         return QByteArray(QStringEncoder(encoding, flags).encode(unusual));
     };
@@ -254,6 +258,33 @@ void WindowTest::questionBoxAnswers()
     QCOMPARE(box.icon, QMessageBox::Warning);
     QCOMPARE(box.buttonTexts, QStringList({QStringLiteral("Да"), QStringLiteral("Нет")}));
     QCOMPARE(box.defaultButtonText, QStringLiteral("Да"));
+}
+
+// Esc and the title bar's close are no answer: the no button throws away the unfinished run.
+void WindowTest::questionBoxWaitsForAButton()
+{
+    ui::test::FormFixture fixture;
+    bool stayedOpen = false;
+    QTimer poll;
+    int polls = 0;
+    QObject::connect(&poll, &QTimer::timeout, [&] {
+        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
+        if (++polls > 1000) {
+            poll.stop();
+        }
+        if (box == nullptr || !box->isVisible()) {
+            return;
+        }
+        poll.stop();
+        QTest::keyClick(box, Qt::Key_Escape);
+        box->close();
+        QCoreApplication::processEvents();
+        stayedOpen = box->isVisible();
+        box->defaultButton()->click();
+    });
+    poll.start(10);
+    QVERIFY(fixture.Window().AskYesNo(u"Внимание!", u"Продолжить?", u"Да", u"Нет"));
+    QVERIFY(stayedOpen);
 }
 
 SRO_UI_TEST_MAIN(WindowTest)
