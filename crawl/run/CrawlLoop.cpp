@@ -1,5 +1,5 @@
-// The link loop of a run: pages of every link, members of every page, pacing, retries and
-// the stop points.
+// The link loop of a run: pages of every link, members of every page, pacing, the stop points,
+// and the requests through the wait for the registry.
 #include "crawl/run/TScraper.h"
 
 #include "crawl/record/MemberRecordBuilder.h"

@@ -1,6 +1,7 @@
-// What failed in a run is put aside and tried once more after the last link, so that an outage
-// longer than the retry rule covers loses nothing that a later request can still fetch; what
-// fails again is named in the log and counted.
+// What failed while the registry answered is put aside and tried once more after the last link:
+// a page by walking its link again, so that a list that changed meanwhile loses nothing, a
+// member by its own request. What fails again is named in the log, counted, and stays in the
+// journal for a continuation.
 #include "crawl/run/TScraper.h"
 
 #include "crawl/record/MemberRecordBuilder.h"
