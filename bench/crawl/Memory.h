@@ -2,15 +2,17 @@
 
 #include <cstddef>
 
-// Memory of this process: from /proc/self/status and from the C library's allocator.
+// Memory of this process: on Linux from /proc/self/status and the C library's allocator, on
+// Windows from GetProcessMemoryInfo.
 namespace bench {
 
-// Resident set size now, in bytes.
+// Resident set size (on Windows the working set) now, in bytes.
 std::size_t ResidentBytes();
-// The highest resident set size so far, in bytes.
+// The highest resident set size (working set) so far, in bytes.
 std::size_t PeakResidentBytes();
 // Bytes the allocator has handed out and not had back, over all its arenas: unlike the resident
-// set it falls again when memory is freed.
+// set it falls again when memory is freed. Windows has no such figure at hand; there it is the
+// process's committed private bytes, which fall when the heap gives memory back.
 std::size_t HeapBytesInUse();
 
 } // namespace bench
