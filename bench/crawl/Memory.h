@@ -10,9 +10,11 @@ namespace bench {
 std::size_t ResidentBytes();
 // The highest resident set size (working set) so far, in bytes.
 std::size_t PeakResidentBytes();
+#ifndef _WIN32
 // Bytes the allocator has handed out and not had back, over all its arenas: unlike the resident
-// set it falls again when memory is freed. Windows has no such figure at hand; there it is the
-// process's committed private bytes, which fall when the heap gives memory back.
+// set it falls again when memory is freed. (Windows has no such figure at hand, and Wine leaves
+// the private bytes of GetProcessMemoryInfo at 0.)
 std::size_t HeapBytesInUse();
+#endif
 
 } // namespace bench
