@@ -2,14 +2,16 @@
 # Builds the release preset and runs every benchmark. Each prints its figures beside a baseline
 # measured in the same run (medians of repetitions, and their ratios); nothing asserts a time.
 # Usage: scripts/bench.sh [members of the scale run, default 100000]
-#        scripts/bench.sh windows [log lines, default 100000]: the Windows window, cross-built
-#        as the release program is and run under Wine: its log view, the local cost of a run's
-#        request and where it goes, and the latency set-ups.
+#        scripts/bench.sh windows [log lines, default 100000] [members of the scale run, default
+#        100000]: the Windows window, cross-built as the release program is and run under Wine:
+#        its log view, the local cost of a run's request and where it goes, the latency set-ups
+#        and a long run at scale.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 if [ "${1:-}" = windows ]; then
   lines="${2:-100000}"
+  members="${3:-100000}"
   bash scripts/install-deps.sh
   bash scripts/install-deps-windows.sh
   SRO_OPENSSL_WIN_DIR="$(bash scripts/build-openssl-windows.sh | tail -n 1)"
@@ -19,7 +21,8 @@ if [ "${1:-}" = windows ]; then
   build=build/windows-bench
   cmake --preset windows-release -B "$build" -DSRO_BUILD_BENCH=ON -DBUILD_TESTING=ON
   cmake --build "$build" -j2 --target \
-    win32_log_view_bench win32_crawl_throughput_bench win32_crawl_latency_bench
+    win32_log_view_bench win32_crawl_throughput_bench win32_crawl_latency_bench \
+    win32_crawl_scale_bench
   cmake --preset release
   cmake --build --preset release -j2 --target bench_registry_server
   echo "machine: $(nproc) cores,$(grep -m1 'model name' /proc/cpuinfo | cut -d: -f2), $(date -u), $(wine --version 2>/dev/null)"
@@ -36,6 +39,12 @@ if [ "${1:-}" = windows ]; then
     wait "$registry_PID"
   done
   echo; desktop win32_crawl_latency_bench 200 25
+  # The whole registry's scale, served from outside Wine as a real registry is.
+  coproc registry { build/release/bench/crawl/bench_registry_server "$members" 1; }
+  read -r address <&"${registry[0]}"
+  echo; desktop win32_crawl_scale_bench "$members" "$address"
+  eval "exec ${registry[1]}>&-"
+  wait "$registry_PID"
   exit 0
 fi
 

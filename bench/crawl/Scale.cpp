@@ -1,11 +1,14 @@
-// A long run through the window on the offscreen platform at interval 0: memory, the cost of a
-// log line at the end against the start, the UI thread's event latency and the saving of the
-// log file. The registry is served from a child process, out of the measured memory.
+// A long run through the window on the offscreen platform at interval 0: the cost of a member
+// in the run's last tenth against its first, memory (its peak, and its growth with the run's
+// journal and handled-member set in it), the journal's size, the cost of a log line at the end
+// against the start, the UI thread's event latency and the saving of the log file. The registry
+// is served from a child process, out of the measured memory.
 //
 // Usage: crawl_scale_bench [members=100000]
 #include "bench/crawl/Figures.h"
 #include "bench/crawl/LatencyProbe.h"
 #include "bench/crawl/Memory.h"
+#include "bench/crawl/ScaleRun.h"
 #include "bench/crawl/ServerProcess.h"
 #include "bench/crawl/TimedForm.h"
 #include "bench/crawl/WindowRun.h"
@@ -14,8 +17,6 @@
 #include <QGuiApplication>
 
 #include <QCoreApplication>
-#include <QDir>
-#include <QFile>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextBlock>
@@ -24,19 +25,14 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 
 namespace {
 
 constexpr double Megabyte = 1024.0 * 1024.0;
 constexpr std::chrono::milliseconds ProbePeriod(10);
 constexpr std::chrono::milliseconds IdleProbeTime(2000);
-
-struct MemorySample {
-    std::int32_t members;
-    double residentMegabytes;
-    double heapMegabytes;    // handed out by the allocator
-    double logTextMegabytes; // the log view's text, UTF-16
-};
 
 double Milliseconds(double seconds)
 {
@@ -50,19 +46,6 @@ std::pair<double, double> EarlyAndLate(const std::vector<double>& samples, std::
     const auto begin = samples.begin();
     return {bench::Median({begin, begin + static_cast<std::ptrdiff_t>(count)}),
             bench::Median({samples.end() - static_cast<std::ptrdiff_t>(count), samples.end()})};
-}
-
-// Seconds to write `bytes` to a new file at `path` in one write: the floor of saving a log.
-double PlainWriteSeconds(const QString& path, const QByteArray& bytes)
-{
-    const auto start = std::chrono::steady_clock::now();
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate) ||
-        file.write(bytes) != bytes.size()) {
-        std::fprintf(stderr, "cannot write %s\n", qPrintable(path));
-    }
-    file.close();
-    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
 }
 
 // Heap bytes a new, shown plain text field of `size` takes for the lines of `log`, appended one
@@ -96,7 +79,7 @@ int main(int argc, char** argv)
     ui::Application application(argc, argv, QStringLiteral("Парсер"));
     const QTemporaryDir folder;
     bench::TimedWindow form(bench::BenchFormSettings(folder.path() + QLatin1Char('/'),
-                                                   QString::fromStdString(server.HostAndPort())));
+                                                     QString::fromStdString(server.HostAndPort())));
     form.show();
     bench::LatencyProbe probe(ProbePeriod);
     probe.Start();
@@ -105,13 +88,24 @@ int main(int argc, char** argv)
     const std::vector<double> idleLateness = probe.Lateness();
 
     const double residentBefore = bench::ResidentBytes() / Megabyte;
-    std::vector<MemorySample> memory;
+    enum Column { Resident, Heap, LogText, JournalFile, TimingRecords };
+    bench::MemorySamples memory(
+        {"RSS", "heap", "log view text", "journal file", "bench's timings"});
+    bench::RunTenths tenths(members);
+    std::uintmax_t journalAtLastMember = 0;
+    const std::filesystem::path folderPath = folder.path().toStdU16String();
     const auto runStart = std::chrono::steady_clock::now();
     form.Timed().SetOnStagesProgress([&](std::int32_t position) {
+        tenths.Reached(position);
+        if (position == members) {
+            journalAtLastMember = bench::JournalBytes(folderPath);
+        }
         if (position > 0 && position % sampleEvery == 0) {
-            memory.push_back({position, bench::ResidentBytes() / Megabyte,
-                              bench::HeapBytesInUse() / Megabyte,
-                              form.LogsMemo->document()->characterCount() * 2 / Megabyte});
+            memory.Add(position,
+                       {bench::ResidentBytes() / Megabyte, bench::HeapBytesInUse() / Megabyte,
+                        form.LogsMemo->document()->characterCount() * 2 / Megabyte,
+                        bench::JournalBytes(folderPath) / Megabyte,
+                        bench::TimingRecordBytes(form.Timed().CallTimings()) / Megabyte});
             std::fprintf(
                 stderr, "  %d members after %.0f s\n", position,
                 std::chrono::duration<double>(std::chrono::steady_clock::now() - runStart).count());
@@ -128,30 +122,37 @@ int main(int argc, char** argv)
 
     bench::PrintValue("run wall time", runSeconds, "s");
     bench::PrintValue("members per second", members / runSeconds, "members/s");
-    std::printf("  %-10s %10s %10s %18s\n", "members", "RSS MB", "heap MB", "log view text MB");
-    for (const MemorySample& sample : memory) {
-        std::printf("  %-10d %10.1f %10.1f %18.1f\n", sample.members, sample.residentMegabytes,
-                    sample.heapMegabytes, sample.logTextMegabytes);
+    const std::optional<double> firstTenth = tenths.FirstTenthSecondsPerMember();
+    const std::optional<double> lastTenth = tenths.LastTenthSecondsPerMember();
+    if (firstTenth && lastTenth) {
+        bench::PrintFigure("cost per member in the last tenth", *lastTenth * 1000, "ms",
+                           "in the first tenth", *firstTenth * 1000, "<= 1.2");
     }
+    memory.Print();
     bench::PrintFigure("peak RSS", peakResident, "MB", "RSS before the run", residentBefore);
-    if (memory.size() >= 2) {
-        // From the first sample on, so that start-up allocations do not count.
-        const MemorySample& first = memory.front();
-        const MemorySample& last = memory.back();
-        const double intervals = (last.members - first.members) / 10000.0;
-        const auto growth = [&](double MemorySample::*field) {
-            return (last.*field - first.*field) / intervals;
-        };
-        bench::PrintFigure("RSS growth per 10,000 members",
-                           growth(&MemorySample::residentMegabytes), "MB", "log view text growth",
-                           growth(&MemorySample::logTextMegabytes));
+    bench::PrintValue("journal at the last member", journalAtLastMember / Megabyte, "MB");
+    const std::optional<double> residentGrowth = memory.GrowthPer10000(Resident);
+    if (residentGrowth) {
+        bench::PrintFigure("RSS growth per 10,000 members (all in)", *residentGrowth, "MB",
+                           "log view text growth", *memory.GrowthPer10000(LogText));
+        // The handled-member set alone, given the same ids outside any run: its share of the
+        // growth above. The journal itself grows on the disk, not in memory.
+        bench::PrintValue("  of which the handled-member set (built alone, heap)",
+                          bench::HandledSetBytes(static_cast<std::size_t>(members),
+                                                 [] { return bench::HeapBytesInUse(); }) /
+                              Megabyte * 10000 / members,
+                          "MB");
+        bench::PrintValue("  of which the benchmark's own call timings",
+                          *memory.GrowthPer10000(TimingRecords), "MB");
+        bench::PrintValue("journal file growth per 10,000 members",
+                          *memory.GrowthPer10000(JournalFile), "MB");
         // The log view alone, given the same lines outside any run: what it costs by itself.
         const QTextDocument& log = *form.LogsMemo->document();
-        const double linesPer10000 = log.blockCount() * 10000.0 / last.members;
+        const double linesPer10000 = log.blockCount() * 10000.0 / members;
         const double bareViewPerLine = BareLogViewHeapBytes(log, form.LogsMemo->size()) /
                                        static_cast<double>(log.blockCount());
-        bench::PrintFigure("heap growth per 10,000 members", growth(&MemorySample::heapMegabytes),
-                           "MB", "bare QPlainTextEdit, same lines",
+        bench::PrintFigure("heap growth per 10,000 members", *memory.GrowthPer10000(Heap), "MB",
+                           "bare QPlainTextEdit, same lines",
                            bareViewPerLine * linesPer10000 / Megabyte);
     }
 
@@ -167,16 +168,12 @@ int main(int argc, char** argv)
     bench::PrintValue("UI event lateness during the run, largest",
                       bench::Percentile(runLateness, 1.0), "ms");
 
-    const QStringList logs = QDir(folder.path()).entryList({QStringLiteral("log-*.txt")});
-    if (!timings.busyStateEnd.empty() && !logs.isEmpty()) {
-        QFile log(folder.path() + QLatin1Char('/') + logs.front());
-        log.open(QIODevice::ReadOnly);
-        const QByteArray bytes = log.readAll();
-        bench::PrintValue("log file size", bytes.size() / Megabyte, "MB");
-        bench::PrintFigure(
-            "end of run: end line and log file saved", Milliseconds(timings.busyStateEnd.front()),
-            "ms", "one write of the same bytes",
-            Milliseconds(PlainWriteSeconds(folder.path() + QStringLiteral("/plain.txt"), bytes)));
+    const std::optional<bench::SavedLog> log = bench::MeasureSavedLog(folderPath);
+    if (!timings.busyStateEnd.empty() && log) {
+        bench::PrintValue("log file size", log->bytes / Megabyte, "MB");
+        bench::PrintFigure("end of run: end line and log file saved",
+                           Milliseconds(timings.busyStateEnd.front()), "ms",
+                           "one write of the same bytes", Milliseconds(log->plainWriteSeconds));
     }
     return 0;
 }

@@ -1,9 +1,9 @@
 // Where a request's local cost goes in the Windows edition under Wine: a whole run through the
 // window at interval 0, against the same run without the window (the window's operations done
-// by the worker itself), and against the bare requests it makes, all on one local TLS registry: served by this process
-// (so under Wine as well), or by bench_registry_server outside Wine when its address is given.
-// Besides: what the window's thread spends per member in each hand-over operation, one
-// hand-over's round trip, and the run's rate at its end against its start.
+// by the worker itself), and against the bare requests it makes, all on one local TLS registry:
+// served by this process (so under Wine as well), or by bench_registry_server outside Wine when its
+// address is given. Besides: what the window's thread spends per member in each hand-over
+// operation, one hand-over's round trip, and the run's rate at its end against its start.
 //
 // Usage: win32_crawl_throughput_bench [members=1000] [repetitions=3] [registry: 1 keep-alive
 // (default), 2 closing every connection] [host:port of a registry of as many members]
@@ -12,10 +12,10 @@
 #include "bench/crawl/Figures.h"
 #include "bench/crawl/HandOver.h"
 #include "bench/crawl/PlainRun.h"
+#include "bench/crawl/ScaleRun.h"
 #include "bench/win32/WindowRun.h"
 #include "crawl/text/Text.h"
 
-#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <map>
@@ -26,8 +26,6 @@
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
-
 struct Measurement {
     const char* name;
     std::function<double()> seconds;
@@ -36,21 +34,6 @@ struct Measurement {
 double Sum(const std::vector<double>& samples)
 {
     return std::accumulate(samples.begin(), samples.end(), 0.0);
-}
-
-// Members per second over the first and over the last tenth of a run, from the moments each
-// member moved the stages bar.
-std::pair<double, double> EarlyAndLateRates(const std::vector<Clock::time_point>& moments)
-{
-    const std::size_t tenth = moments.size() / 10;
-    if (tenth < 2) {
-        return {0, 0};
-    }
-    const auto rate = [&](std::size_t first, std::size_t last) {
-        return static_cast<double>(last - first) /
-               std::chrono::duration<double>(moments[last] - moments[first]).count();
-    };
-    return {rate(0, tenth), rate(moments.size() - 1 - tenth, moments.size() - 1)};
 }
 
 } // namespace
@@ -77,12 +60,16 @@ int main(int argc, char** argv)
     const std::string baseUrl = "https://" + hostAndPort;
     const bench::BenchFolder folder;
     const std::u16string host = crawl::Utf8ToUtf16(hostAndPort);
-    const std::u16string link = crawl::Utf8ToUtf16(
-        baseUrl + testsupport::FakeRegistry::MemberListPath(bench::BenchSroId));
+    const std::u16string link =
+        crawl::Utf8ToUtf16(baseUrl + testsupport::FakeRegistry::MemberListPath(bench::BenchSroId));
     bench::Win32BenchWindow window(folder.Path(), host);
     bench::TimedForm& form = window.Form();
-    std::vector<Clock::time_point> memberMoments;
-    form.SetOnStagesProgress([&](std::int32_t) { memberMoments.push_back(Clock::now()); });
+    std::optional<bench::RunTenths> tenths;
+    form.SetOnStagesProgress([&](std::int32_t position) {
+        if (tenths) {
+            tenths->Reached(position);
+        }
+    });
 
     std::printf("win32 crawl throughput: %zu members, %.0f requests per run, %ld repetitions, "
                 "a registry that %s, served %s, Win32 window under Wine\n",
@@ -98,7 +85,7 @@ int main(int argc, char** argv)
         {"run through the window",
          [&] {
              form.ClearTimings();
-             memberMoments.clear();
+             tenths.emplace(static_cast<std::int32_t>(members));
              const double seconds = window.RunFromWindow(link, 0);
              const bench::TimedForm::Timings& timings = form.CallTimings();
              const auto perMember = [&](const std::vector<double>& samples) {
@@ -108,9 +95,10 @@ int main(int argc, char** argv)
              operationCost["UpdateProgressBar"].push_back(perMember(timings.updateProgressBar));
              operationCost["UpdateStagesProgressBar"].push_back(
                  perMember(timings.updateStagesProgressBar));
-             const auto [early, late] = EarlyAndLateRates(memberMoments);
-             earlyRates.push_back(early);
-             lateRates.push_back(late);
+             if (tenths->FirstTenthSecondsPerMember() && tenths->LastTenthSecondsPerMember()) {
+                 earlyRates.push_back(1 / *tenths->FirstTenthSecondsPerMember());
+                 lateRates.push_back(1 / *tenths->LastTenthSecondsPerMember());
+             }
              return seconds;
          }},
         {"run without the window",
@@ -121,9 +109,7 @@ int main(int argc, char** argv)
              return bench::PlainDispatcherRun(form.IdHTTP1, host, folder.Path(), link, options);
          }},
         {"bare request loop",
-         [&] {
-             return bench::BareRequestLoop(form.IdHTTP1, baseUrl, members);
-         }},
+         [&] { return bench::BareRequestLoop(form.IdHTTP1, baseUrl, members); }},
     };
     constexpr std::size_t count = std::size(measurements);
     std::map<std::string, std::vector<double>> costs; // milliseconds per request
@@ -161,7 +147,10 @@ int main(int argc, char** argv)
         bench::PrintValue("window thread: " + operation + " per member", bench::Median(samples),
                           "us");
     }
-    bench::PrintFigure("run through the window: members/s in its last tenth",
-                       bench::Median(lateRates), "/s", "its first tenth", bench::Median(earlyRates));
+    if (!lateRates.empty()) {
+        bench::PrintFigure("run through the window: members/s in its last tenth",
+                           bench::Median(lateRates), "/s", "its first tenth",
+                           bench::Median(earlyRates));
+    }
     return 0;
 }

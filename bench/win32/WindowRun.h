@@ -41,6 +41,7 @@ public:
     Win32BenchWindow& operator=(const Win32BenchWindow&) = delete;
 
     TimedForm& Form() { return form_; }
+    HWND LogView() const { return window_.Item(ui::Control::LogsMemo); }
 
     // Puts `link` into the link list and `intervalSeconds` into the interval field, presses
     // START and handles the window's messages as the program's loop does until the worker has
