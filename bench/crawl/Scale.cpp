@@ -39,15 +39,6 @@ double Milliseconds(double seconds)
     return seconds * 1000;
 }
 
-// The median of the first and of the last `count` samples.
-std::pair<double, double> EarlyAndLate(const std::vector<double>& samples, std::size_t count)
-{
-    count = std::min(count, samples.size() / 2);
-    const auto begin = samples.begin();
-    return {bench::Median({begin, begin + static_cast<std::ptrdiff_t>(count)}),
-            bench::Median({samples.end() - static_cast<std::ptrdiff_t>(count), samples.end()})};
-}
-
 // Heap bytes a new, shown plain text field of `size` takes for the lines of `log`, appended one
 // by one as the window appends them.
 double BareLogViewHeapBytes(const QTextDocument& log, const QSize& size)
@@ -158,7 +149,8 @@ int main(int argc, char** argv)
 
     const bench::TimedForm::Timings& timings = form.Timed().CallTimings();
     constexpr std::size_t appendWindow = 2000;
-    const auto [earlyAppend, lateAppend] = EarlyAndLate(timings.addLogLine, appendWindow);
+    const auto [earlyAppend, lateAppend] =
+        bench::EarlyAndLateMedians(timings.addLogLine, appendWindow);
     bench::PrintFigure("log line appended at the end, median", lateAppend * 1e6, "us",
                        "at the start of the run", earlyAppend * 1e6, "<= 1.5");
     bench::PrintFigure("UI event lateness during the run, p99",

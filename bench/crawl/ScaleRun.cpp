@@ -1,8 +1,10 @@
 #include "bench/crawl/ScaleRun.h"
 
 #include "bench/crawl/BenchRegistry.h"
+#include "bench/crawl/Figures.h"
 #include "crawl/run/MemberIdSet.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -122,6 +124,14 @@ double HandledSetBytes(std::size_t members, const std::function<double()>& memor
         handled.Insert(std::u16string(id.begin(), id.end()));
     }
     return memoryBytes() - before;
+}
+
+std::pair<double, double> EarlyAndLateMedians(const std::vector<double>& samples, std::size_t count)
+{
+    count = std::min(count, samples.size() / 2);
+    const auto begin = samples.begin();
+    return {Median({begin, begin + static_cast<std::ptrdiff_t>(count)}),
+            Median({samples.end() - static_cast<std::ptrdiff_t>(count), samples.end()})};
 }
 
 double TimingRecordBytes(const TimedForm::Timings& timings)

@@ -9,6 +9,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 // What a long run through either edition's window is measured by: its pace at its start and at
@@ -74,6 +75,11 @@ struct SavedLog {
     double plainWriteSeconds = 0;
 };
 std::optional<SavedLog> MeasureSavedLog(const std::filesystem::path& folder);
+
+// The medians of the first and of the last `count` samples: a window call at the start of a
+// run and at its end.
+std::pair<double, double> EarlyAndLateMedians(const std::vector<double>& samples,
+                                              std::size_t count);
 
 // The benchmark's own records of the window's calls, which grow with the run as well.
 double TimingRecordBytes(const TimedForm::Timings& timings);

@@ -104,6 +104,16 @@ int main(int argc, char** argv)
     }
 
     const bench::TimedForm::Timings& timings = form.CallTimings();
+    // The window's own share of a member at the end against the start.
+    constexpr std::size_t callWindow = 2000;
+    const auto [earlyAppend, lateAppend] =
+        bench::EarlyAndLateMedians(timings.addLogLine, callWindow);
+    bench::PrintFigure("log line appended at the end, median", lateAppend * 1e6, "us",
+                       "at the start of the run", earlyAppend * 1e6, "<= 1.5");
+    const auto [earlyBar, lateBar] =
+        bench::EarlyAndLateMedians(timings.updateProgressBar, callWindow);
+    bench::PrintFigure("progress bar update at the end, median", lateBar * 1e6, "us",
+                       "at the start of the run", earlyBar * 1e6);
     const std::optional<bench::SavedLog> log = bench::MeasureSavedLog(folderPath);
     if (!timings.busyStateEnd.empty() && log) {
         bench::PrintValue("log file size", log->bytes / Megabyte, "MB");
